@@ -1,0 +1,52 @@
+#pragma once
+// The engine log: one line per message, with a level. Lines go to standard error and to the
+// current run's log file in the data folder; tests capture them with LogCapture.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+void Log(LogLevel level, std::string_view text);
+inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
+inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
+inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+
+// Opens "<dir>/zorvan.log" for this run; the previous run's file is kept as "zorvan.prev.log",
+// older ones are dropped. Returns false (and logs to standard error only) when it cannot.
+bool OpenRunLogFile(const std::filesystem::path& dir);
+void CloseRunLogFile();
+
+// Standard error output can be silenced (tests and tools that print their own output).
+void SetLogToStderr(bool on);
+
+// Records every line logged while it lives, in order. Captures nest.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  // Texts only, in order.
+  std::vector<std::string> Texts() const;
+  bool Contains(std::string_view fragment) const;
+  size_t Count(std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend void Log(LogLevel, std::string_view);
+  std::vector<LogLine> lines_;
+  LogCapture* outer_;
+};
+
+}  // namespace engine

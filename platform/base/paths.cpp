@@ -1,0 +1,35 @@
+#include "platform/base/paths.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+namespace {
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return (v != nullptr && *v != '\0') ? v : nullptr;
+}
+}  // namespace
+
+std::filesystem::path DataDir() {
+  std::filesystem::path dir;
+  if (const char* d = Env("ZORVAN_DATA_DIR")) {
+    dir = d;
+  } else if (const char* x = Env("XDG_DATA_HOME")) {
+    dir = std::filesystem::path(x) / "zorvan";
+  } else if (const char* h = Env("HOME")) {
+    dir = std::filesystem::path(h) / ".local" / "share" / "zorvan";
+  } else {
+    dir = std::filesystem::temp_directory_path() / "zorvan";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+std::filesystem::path AssetsDir() {
+  if (const char* d = Env("ZORVAN_ASSETS_DIR")) return d;
+  return ZORVAN_DEFAULT_ASSETS_DIR;
+}
+
+}  // namespace engine
