@@ -10,8 +10,12 @@ std::function<WallTime()>& Clock() {
 }
 }  // namespace
 
-WallTime NowUtc() { return Clock() ? Clock()() : std::chrono::system_clock::now(); }
+WallTime NowUtc() {
+  return Clock() ? Clock()() : std::chrono::system_clock::now();
+}
 
-void SetWallClock(std::function<WallTime()> clock) { Clock() = std::move(clock); }
+void SetWallClock(std::function<WallTime()> clock) {
+  Clock() = std::move(clock);
+}
 
 }  // namespace engine

@@ -27,10 +27,14 @@ const char* LevelTag(LogLevel level) {
 
 void Log(LogLevel level, std::string_view text) {
   std::lock_guard lock(g_mutex);
-  for (LogCapture* c = g_capture; c != nullptr; c = c->outer_) c->lines_.push_back({level, std::string(text)});
-  if (g_stderr) std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(text.size()), text.data());
+  for (LogCapture* c = g_capture; c != nullptr; c = c->outer_)
+    c->lines_.push_back({level, std::string(text)});
+  if (g_stderr)
+    std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(text.size()),
+                 text.data());
   if (g_file != nullptr) {
-    std::fprintf(g_file, "[%s] %.*s\n", LevelTag(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(g_file, "[%s] %.*s\n", LevelTag(level), static_cast<int>(text.size()),
+                 text.data());
     std::fflush(g_file);
   }
 }
@@ -85,7 +89,9 @@ std::vector<std::string> LogCapture::Texts() const {
   return out;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+  return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
   size_t n = 0;

@@ -16,9 +16,15 @@ struct LogLine {
 };
 
 void Log(LogLevel level, std::string_view text);
-inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
-inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+inline void LogInfo(std::string_view text) {
+  Log(LogLevel::Info, text);
+}
+inline void LogWarning(std::string_view text) {
+  Log(LogLevel::Warning, text);
+}
+inline void LogError(std::string_view text) {
+  Log(LogLevel::Error, text);
+}
 
 // Opens "<dir>/zorvan.log" for this run; the previous run's file is kept as "zorvan.prev.log",
 // older ones are dropped. Returns false (and logs to standard error only) when it cannot.

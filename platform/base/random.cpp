@@ -12,9 +12,13 @@ std::mt19937_64& Source() {
 
 }  // namespace
 
-void Seed(uint64_t seed) { Source().seed(seed); }
+void Seed(uint64_t seed) {
+  Source().seed(seed);
+}
 
-double Unit() { return static_cast<double>(Source()() >> 11) * 0x1.0p-53; }
+double Unit() {
+  return static_cast<double>(Source()() >> 11) * 0x1.0p-53;
+}
 
 int Range(int a, int b) {
   if (b <= a) return a;

@@ -1,0 +1,414 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/engine/backend.h"
+#include "platform/engine/scene.h"
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+
+template <class F>
+void GuardHook(Component* c, const char* hook, F&& fn) {
+  Guard(std::string(c->TypeName()) + "." + hook + " on '" + c->GetObject()->Name() + "'", fn);
+}
+}  // namespace
+
+// The hooks are protected members of Component; the engine calls them through this.
+struct HookCaller {
+  static void Create(Component* c) {
+    GuardHook(c, "OnCreate", [&] { c->OnCreate(); });
+  }
+  static void Enable(Component* c) {
+    GuardHook(c, "OnEnable", [&] { c->OnEnable(); });
+  }
+  static void Disable(Component* c) {
+    GuardHook(c, "OnDisable", [&] { c->OnDisable(); });
+  }
+  static void Start(Component* c) {
+    GuardHook(c, "OnStart", [&] { c->OnStart(); });
+  }
+  static void Update(Component* c) {
+    GuardHook(c, "OnUpdate", [&] { c->OnUpdate(); });
+  }
+  static void LateUpdate(Component* c) {
+    GuardHook(c, "OnLateUpdate", [&] { c->OnLateUpdate(); });
+  }
+  static void Destroy(Component* c) {
+    GuardHook(c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+};
+
+Engine::Engine(std::unique_ptr<Backend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
+      scenes_(std::make_unique<SceneLibrary>()) {
+  if (g_engine != nullptr) throw std::logic_error("only one engine may exist at a time");
+  g_engine = this;
+}
+
+Engine::~Engine() {
+  for (auto& o : objects_) {
+    if (!o->destroyed_ && o->parent_ == nullptr) DestroyNow(o.get());
+  }
+  objects_.clear();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+  if (g_engine == nullptr) throw std::logic_error("no engine exists");
+  return *g_engine;
+}
+
+bool Engine::Exists() {
+  return g_engine != nullptr;
+}
+
+// --- objects and components ---
+
+Object* Engine::CreateObject(std::string name, Object* parent) {
+  objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
+  Object* o = objects_.back().get();
+  if (parent != nullptr) o->SetParent(parent, false);
+  return o;
+}
+
+Object* Engine::CreateStaged(std::string name) {
+  objects_.push_back(std::unique_ptr<Object>(new Object(*this, std::move(name))));
+  objects_.back()->staged_ = true;
+  return objects_.back().get();
+}
+
+void Engine::DiscardStaged(const std::vector<Object*>& objects) {
+  for (Object* o : objects) {
+    o->destroyed_ = true;
+    for (auto& c : o->components_) {
+      c->destroyed_ = true;
+      HandleTable::Get().Remove(c->handle_);
+    }
+    HandleTable::Get().Remove(o->handle_);
+  }
+  dirty_ = true;
+  Compact();
+}
+
+void Engine::Attach(Object* o, std::unique_ptr<Component> c, Component*& out) {
+  out = c.get();
+  c->object_ = o;
+  c->handle_ = HandleTable::Get().Add(c.get());
+  components_.push_back(c->handle_);
+  o->components_.push_back(std::move(c));
+  if (o->staged_ || !o->ActiveInHierarchy()) return;
+  out->created_ = true;
+  HookCaller::Create(out);
+  ApplyEnableChange(out);
+}
+
+void Engine::Commit(const std::vector<Object*>& objects) {
+  for (Object* o : objects) o->staged_ = false;
+  // Creation hooks of every component first, then the enable hooks, in description order.
+  std::vector<Component*> order;
+  for (Object* o : objects) {
+    for (auto& c : o->components_) order.push_back(c.get());
+  }
+  for (Component* c : order) {
+    if (!c->destroyed_ && !c->created_ && c->object_->ActiveInHierarchy()) {
+      c->created_ = true;
+      HookCaller::Create(c);
+    }
+  }
+  for (Component* c : order) ApplyEnableChange(c);
+}
+
+void Engine::ApplyEnableChange(Component* c) {
+  if (c->destroyed_) return;
+  const bool active = c->object_->ActiveInHierarchy();
+  const bool want = c->created_ && c->enabled_ && active;
+  if (!active) scheduler_.StopAll(c->handle_);
+  if (want && !c->enabledHookRan_) {
+    c->enabledHookRan_ = true;
+    HookCaller::Enable(c);
+  } else if (!want && c->enabledHookRan_) {
+    c->enabledHookRan_ = false;
+    HookCaller::Disable(c);
+  }
+}
+
+void Engine::CollectCreates(Object* o, std::vector<Component*>& creates) {
+  if (!o->ActiveInHierarchy()) return;
+  for (auto& c : o->components_) {
+    if (!c->destroyed_ && !c->created_) creates.push_back(c.get());
+  }
+  for (Object* child : o->children_) CollectCreates(child, creates);
+}
+
+void Engine::CollectEnableChanges(Object* o, std::vector<Component*>& changes) {
+  for (auto& c : o->components_) changes.push_back(c.get());
+  for (Object* child : o->children_) CollectEnableChanges(child, changes);
+}
+
+void Engine::Reconcile(Object* root) {
+  std::vector<Component*> creates;
+  CollectCreates(root, creates);
+  for (Component* c : creates) {
+    if (!c->destroyed_ && !c->created_ && c->object_->ActiveInHierarchy()) {
+      c->created_ = true;
+      HookCaller::Create(c);
+    }
+  }
+  std::vector<Component*> changes;
+  CollectEnableChanges(root, changes);
+  for (Component* c : changes) ApplyEnableChange(c);
+}
+
+void Engine::OnActiveChanged(Object* o) {
+  Reconcile(o);
+}
+
+void Engine::OnEnabledChanged(Component* c) {
+  if (c->object_->staged_) return;
+  if (!c->created_ && c->object_->ActiveInHierarchy()) {
+    c->created_ = true;
+    HookCaller::Create(c);
+  }
+  ApplyEnableChange(c);
+}
+
+void Engine::MarkDestroyed(Object* o, std::vector<Component*>& disables,
+                           std::vector<Component*>& all) {
+  for (auto& c : o->components_) {
+    if (c->destroyed_) continue;
+    if (c->enabledHookRan_) disables.push_back(c.get());
+    all.push_back(c.get());
+  }
+  for (Object* child : o->children_) MarkDestroyed(child, disables, all);
+}
+
+void Engine::DestroyNow(Object* o) {
+  if (o == nullptr || o->destroyed_) return;
+  std::vector<Component*> disables;
+  std::vector<Component*> all;
+  MarkDestroyed(o, disables, all);
+  for (Component* c : disables) {
+    if (c->enabledHookRan_) {
+      c->enabledHookRan_ = false;
+      HookCaller::Disable(c);
+    }
+  }
+  std::vector<Object*> tree{o};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    tree[i]->destroyed_ = true;
+    for (Object* child : tree[i]->children_) tree.push_back(child);
+  }
+  for (Component* c : all) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    scheduler_.StopAll(c->handle_);
+    scheduler_.CancelAllInvokes(c->handle_);
+    if (c->created_) HookCaller::Destroy(c);
+  }
+  for (Component* c : all) HandleTable::Get().Remove(c->handle_);
+  for (Object* t : tree) HandleTable::Get().Remove(t->handle_);
+  if (o->parent_ != nullptr) {
+    auto& siblings = o->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+    o->parent_ = nullptr;
+  }
+  dirty_ = true;
+}
+
+void Engine::DestroyNow(Component* c) {
+  if (c == nullptr || c->destroyed_) return;
+  if (c->enabledHookRan_) {
+    c->enabledHookRan_ = false;
+    HookCaller::Disable(c);
+  }
+  if (c->destroyed_) return;
+  c->destroyed_ = true;
+  scheduler_.StopAll(c->handle_);
+  scheduler_.CancelAllInvokes(c->handle_);
+  if (c->created_) HookCaller::Destroy(c);
+  HandleTable::Get().Remove(c->handle_);
+  dirty_ = true;
+}
+
+void Engine::Destroy(Object* o) {
+  if (o != nullptr && !o->destroyed_) destroyLater_.push_back(o->GetRef());
+}
+
+void Engine::Destroy(Component* c) {
+  if (c != nullptr && !c->destroyed_) destroyLaterComponents_.push_back(Ref<Component>(c));
+}
+
+Object* Engine::Instantiate(const Template& tpl, Vec3 position, Quat rotation, Object* parent) {
+  Object* root = Instantiate(tpl, nullptr);
+  if (root == nullptr) return nullptr;
+  if (parent != nullptr) root->SetParent(parent, false);
+  root->SetPosition(position);
+  root->SetRotation(rotation);
+  return root;
+}
+
+Object* Engine::Instantiate(const Template& tpl, Object* parent) {
+  if (!tpl) {
+    LogError("cannot copy an empty template");
+    return nullptr;
+  }
+  std::vector<Object*> built;
+  try {
+    built = BuildObjects(*this, *tpl.description, tpl.path);
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    return nullptr;
+  }
+  Object* root = built.front();
+  if (parent != nullptr) root->SetParent(parent, false);
+  Commit(built);
+  return root;
+}
+
+std::vector<Object*> Engine::Roots() const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && !o->staged_ && o->parent_ == nullptr) out.push_back(o.get());
+  }
+  return out;
+}
+
+Object* Engine::FindObject(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && !o->staged_ && o->name_ == name) return o.get();
+  }
+  return nullptr;
+}
+
+// --- scenes ---
+
+void Engine::LoadScene(std::string name) {
+  pendingScene_ = std::move(name);
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  const std::string path = SceneLibrary::ScenePath(name);
+  std::vector<Object*> built;
+  try {
+    built = BuildObjects(*this, *scenes_->Description(path), path);
+  } catch (const std::exception& e) {
+    LogError(std::string("cannot open scene '") + name + "': " + e.what());
+    return false;
+  }
+  for (Object* root : Roots()) {
+    if (!root->keep_) DestroyNow(root);
+  }
+  sceneName_ = name;
+  Commit(built);
+  return true;
+}
+
+void Engine::ApplySceneChange() {
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  LoadSceneNow(name);
+}
+
+// --- the frame loop ---
+
+void Engine::Post(std::function<void()> fn) {
+  std::lock_guard lock(postMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void Engine::Step() {
+  delta_ = backend_->FrameDelta(fixedDelta_, targetFrameRate_);
+  time_ += delta_;
+  ++frame_;
+  scheduler_.now = time_;
+  scheduler_.frame = frame_;
+
+  if (!pendingScene_.empty()) ApplySceneChange();
+
+  if (!backend_->PollEvents(input_)) quit_ = true;
+  input_.BeginFrame();
+
+  {
+    std::lock_guard lock(postMutex_);
+    running_.swap(posted_);
+  }
+  for (auto& fn : running_) Guard("posted work", fn);
+  running_.clear();
+
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(HandleTable::Get().Resolve(components_[i]));
+    if (c != nullptr && c->enabledHookRan_ && !c->started_) {
+      c->started_ = true;
+      HookCaller::Start(c);
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    auto* c = static_cast<Component*>(HandleTable::Get().Resolve(components_[i]));
+    if (c != nullptr && c->enabledHookRan_ && c->started_) HookCaller::Update(c);
+  }
+  scheduler_.RunDueInvokes();
+  scheduler_.RunFrameWaits();
+  const size_t m = components_.size();
+  for (size_t i = 0; i < m; ++i) {
+    auto* c = static_cast<Component*>(HandleTable::Get().Resolve(components_[i]));
+    if (c != nullptr && c->enabledHookRan_ && c->started_) HookCaller::LateUpdate(c);
+  }
+
+  backend_->Draw(*this);
+  scheduler_.RunEndOfFrameWaits();
+
+  if (!destroyLater_.empty() || !destroyLaterComponents_.empty()) {
+    auto objects = std::move(destroyLater_);
+    auto comps = std::move(destroyLaterComponents_);
+    destroyLater_.clear();
+    destroyLaterComponents_.clear();
+    for (auto& c : comps) DestroyNow(c.get());
+    for (auto& o : objects) DestroyNow(o.get());
+  }
+  Compact();
+}
+
+void Engine::Compact() {
+  if (!dirty_) return;
+  dirty_ = false;
+  for (auto& o : objects_) {
+    auto& comps = o->components_;
+    for (auto& c : comps) {
+      if (c->destroyed_) componentGraveyard_.push_back(std::move(c));
+    }
+    comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
+    if (o->destroyed_) graveyard_.push_back(std::move(o));
+  }
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  components_.erase(
+      std::remove_if(components_.begin(), components_.end(),
+                     [](Handle h) { return HandleTable::Get().Resolve(h) == nullptr; }),
+      components_.end());
+  componentGraveyard_.clear();
+  graveyard_.clear();
+}
+
+void Engine::RunFor(double seconds) {
+  const double end = time_ + seconds - 1e-9;
+  while (time_ < end) Step();
+}
+
+bool Engine::StepUntil(const std::function<bool()>& pred, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (pred()) return true;
+    Step();
+  }
+  return pred();
+}
+
+void Engine::Run() {
+  while (!quit_) Step();
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#pragma once
+// The engine: objects, scenes, the frame loop and game time.
+//
+// One frame (Step):
+//   1. a scene change asked for since the last frame is applied (old scene destroyed, new built)
+//   2. game time advances by the frame delta; the frame count grows
+//   3. input is read from the backend
+//   4. work posted from other threads runs (main-thread executor)
+//   5. OnStart of every active component that has not started
+//   6. OnUpdate
+//   7. timed calls and routines whose waits are over
+//   8. OnLateUpdate
+//   9. drawing
+//  10. routines waiting for the end of the frame
+//  11. objects and components destroyed during the frame are freed
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/base/log.h"
+#include "platform/engine/backend.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/input.h"
+#include "platform/engine/object.h"
+#include "platform/engine/scheduler.h"
+
+namespace engine {
+
+class Backend;
+class SceneLibrary;
+struct Template;
+
+// Runs fn; an escaping error is written to the log as one error line naming the context.
+template <class F>
+void Guard(std::string_view context, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    LogError(std::string(context) + ": " + e.what());
+  } catch (...) {
+    LogError(std::string(context) + ": unknown error");
+  }
+}
+
+class Engine {
+ public:
+  // Without a backend the engine runs headless at a fixed delta time.
+  explicit Engine(std::unique_ptr<Backend> backend = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process; there is one at a time.
+  static Engine& Get();
+  static bool Exists();
+
+  Backend& GetBackend() { return *backend_; }
+  Input& GetInput() { return input_; }
+  RoutineScheduler& Scheduler() { return scheduler_; }
+  SceneLibrary& Scenes() { return *scenes_; }
+
+  // --- time (seconds of game time) ---
+  double Time() const { return time_; }
+  float DeltaTime() const { return delta_; }
+  uint64_t FrameCount() const { return frame_; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // The headless backend's step; 1/60 s by default.
+  void SetFixedDeltaTime(float dt) { fixedDelta_ = dt; }
+  float FixedDeltaTime() const { return fixedDelta_; }
+
+  // --- the frame loop ---
+  void Step();
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+  // Steps until at least `seconds` of game time have passed.
+  void RunFor(double seconds);
+  // Steps until pred() holds or max frames have run; tells whether it held.
+  bool StepUntil(const std::function<bool()>& pred, int maxFrames = 100000);
+  // Runs frames until the backend asks to quit.
+  void Run();
+  void Quit() { quit_ = true; }
+
+  // Work from other threads, run on the main thread during the next frame.
+  void Post(std::function<void()> fn);
+
+  // --- objects ---
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // Copies a template; its root is placed at the point (world units) with the rotation.
+  Object* Instantiate(const Template& tpl, Vec3 position, Quat rotation = {},
+                      Object* parent = nullptr);
+  Object* Instantiate(const Template& tpl, Object* parent = nullptr);
+  // Destroy at the end of the frame.
+  void Destroy(Object* o);
+  void Destroy(Component* c);
+  // Destroy at once: hooks run and references read as nothing when the call returns.
+  void DestroyNow(Object* o);
+  void DestroyNow(Component* c);
+
+  // Roots of all live objects, in creation order.
+  std::vector<Object*> Roots() const;
+  Object* FindObject(std::string_view name) const;
+
+  // The first live component of type T (derived types included) on an object that is active
+  // in the hierarchy, in creation order.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Handle h : components_) {
+      auto* c = static_cast<Component*>(HandleTable::Get().Resolve(h));
+      if (c == nullptr || c->IsDestroyed()) continue;
+      if (!includeInactive && !c->GetObject()->ActiveInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Handle h : components_) {
+      auto* c = static_cast<Component*>(HandleTable::Get().Resolve(h));
+      if (c == nullptr || c->IsDestroyed()) continue;
+      if (!includeInactive && !c->GetObject()->ActiveInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+  }
+
+  // --- scenes ---
+  // Replaces the scene at the start of the next frame.
+  void LoadScene(std::string name);
+  // Replaces the scene now; false (and an error line) when the description is bad, in which
+  // case the current scene stays.
+  bool LoadSceneNow(const std::string& name);
+  const std::string& ActiveSceneName() const { return sceneName_; }
+  bool SceneChangePending() const { return !pendingScene_.empty(); }
+
+  // --- used by objects, components and loaders ---
+  void OnActiveChanged(Object* o);
+  void OnEnabledChanged(Component* c);
+  void Attach(Object* o, std::unique_ptr<Component> c, Component*& out);
+  // Staged building: objects made by a loader take part in nothing until committed.
+  Object* CreateStaged(std::string name);
+  void Commit(const std::vector<Object*>& objects);
+  void DiscardStaged(const std::vector<Object*>& objects);
+
+ private:
+  void Reconcile(Object* root);
+  void CollectCreates(Object* o, std::vector<Component*>& creates);
+  void CollectEnableChanges(Object* o, std::vector<Component*>& changes);
+  void ApplyEnableChange(Component* c);
+  void Free(Object* o);
+  void MarkDestroyed(Object* o, std::vector<Component*>& disables, std::vector<Component*>& all);
+  void FreeDestroyed();
+  void ApplySceneChange();
+  void Compact();
+
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<SceneLibrary> scenes_;
+  Input input_;
+  RoutineScheduler scheduler_;
+  std::vector<std::unique_ptr<Object>> objects_;  // live and staged, in creation order
+  std::vector<Handle> components_;                // in creation order
+  std::vector<std::unique_ptr<Object>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<Ref<Object>> destroyLater_;
+  std::vector<Ref<Component>> destroyLaterComponents_;
+  std::mutex postMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> running_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  double time_ = 0;
+  float delta_ = 0;
+  float fixedDelta_ = 1.0f / 60.0f;
+  uint64_t frame_ = 0;
+  int targetFrameRate_ = -1;
+  bool quit_ = false;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "platform/engine/fields.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/engine/scene.h"
+
+namespace engine {
+
+std::string ReadContext::Where() const {
+  std::string out = file;
+  std::string inner;
+  for (const auto& p : path) {
+    if (!inner.empty() && p[0] != '[') inner += '.';
+    inner += p;
+  }
+  if (!inner.empty()) out += ": at " + inner;
+  return out;
+}
+
+void ReadContext::Fail(std::string_view what) const {
+  throw DataError(Where() + ": " + std::string(what));
+}
+
+Json ParseJson(std::string_view text, const std::string& file) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    // Turn the byte offset into a line and column.
+    const size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    size_t line = 1;
+    size_t col = 1;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        col = 1;
+      } else {
+        ++col;
+      }
+    }
+    std::string msg = e.what();
+    const auto pos = msg.find("syntax error");
+    if (pos != std::string::npos) msg = msg.substr(pos);
+    throw DataError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
+                    ": invalid JSON: " + msg);
+  }
+}
+
+void ReadValue(const Json& j, int32_t& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+      ctx.Fail("number " + std::to_string(u) + " is out of 32-bit range");
+    }
+    v = static_cast<int32_t>(u);
+    return;
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) {
+      ctx.Fail("number " + std::to_string(i) + " is out of 32-bit range");
+    }
+    v = static_cast<int32_t>(i);
+    return;
+  }
+  if (j.is_number_float()) ctx.Fail("expected an integer, got " + j.dump());
+  ctx.Fail("expected an integer, got " + std::string(j.type_name()));
+}
+
+void ReadValue(const Json& j, float& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (!j.is_number()) ctx.Fail("expected a number, got " + std::string(j.type_name()));
+  const double d = j.get<double>();
+  if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    ctx.Fail("number " + j.dump() + " is out of single-precision range");
+  }
+  v = static_cast<float>(d);
+}
+
+void ReadValue(const Json& j, bool& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (!j.is_boolean()) ctx.Fail("expected true or false, got " + std::string(j.type_name()));
+  v = j.get<bool>();
+}
+
+void ReadValue(const Json& j, std::string& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (!j.is_string()) ctx.Fail("expected a text, got " + std::string(j.type_name()));
+  v = j.get<std::string>();
+}
+
+namespace {
+void ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx) {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+    ctx.Fail("expected an array of " + std::to_string(minCount) +
+             (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers");
+  }
+  for (size_t i = 0; i < j.size(); ++i) {
+    ctx.path.push_back("[" + std::to_string(i) + "]");
+    ReadValue(j[i], out[i], ctx);
+    ctx.path.pop_back();
+  }
+}
+}  // namespace
+
+void ReadValue(const Json& j, Vec2& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  float f[2] = {v.x, v.y};
+  ReadFloats(j, f, 2, 2, ctx);
+  v = {f[0], f[1]};
+}
+
+void ReadValue(const Json& j, Vec3& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  float f[3] = {v.x, v.y, 0};
+  ReadFloats(j, f, 2, 3, ctx);
+  v = {f[0], f[1], f[2]};
+}
+
+void ReadValue(const Json& j, Vec2Int& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (!j.is_array() || j.size() != 2) ctx.Fail("expected an array of two integers");
+  ctx.path.push_back("[0]");
+  ReadValue(j[0], v.x, ctx);
+  ctx.path.back() = "[1]";
+  ReadValue(j[1], v.y, ctx);
+  ctx.path.pop_back();
+}
+
+void ReadValue(const Json& j, Color& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (j.is_string()) {
+    // "#rrggbb" or "#rrggbbaa"
+    const std::string s = j.get<std::string>();
+    const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                    std::all_of(s.begin() + 1, s.end(), [](char c) {
+                      return std::isxdigit(static_cast<unsigned char>(c));
+                    });
+    if (!ok) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    auto byte = [&](size_t at) {
+      return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    v = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+    return;
+  }
+  float f[4] = {1, 1, 1, 1};
+  ReadFloats(j, f, 3, 4, ctx);
+  v = {f[0], f[1], f[2], f[3]};
+}
+
+void ReadValue(const Json& j, Quat& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  float f[3] = {0, 0, 0};
+  ReadFloats(j, f, 1, 3, ctx);
+  // One number is a turn about the view axis (z).
+  v = j.size() == 1 ? Quat::Euler(0, 0, f[0]) : Quat::Euler(f[0], f[1], f[2]);
+}
+
+Object* ResolveObjectRef(const Json& j, ReadContext& ctx) {
+  if (j.is_null()) return nullptr;
+  std::string id;
+  if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+    id = j["ref"].get<std::string>();
+  } else {
+    ctx.Fail("expected a reference {\"ref\": \"<object id>\"}, got " + j.dump());
+  }
+  if (ctx.ids == nullptr) ctx.Fail("references to objects are not allowed here");
+  auto it = ctx.ids->find(id);
+  if (it == ctx.ids->end()) ctx.Fail("dangling reference: no object with id '" + id + "'");
+  return it->second;
+}
+
+void ReadValue(const Json& j, Ref<Object>& v, ReadContext& ctx) {
+  v = ResolveObjectRef(j, ctx);
+}
+
+void ReadValue(const Json& j, Template& v, ReadContext& ctx) {
+  if (j.is_null()) {
+    v = {};
+    return;
+  }
+  std::string path;
+  if (j.is_string()) {
+    path = j.get<std::string>();
+  } else if (j.is_object() && j.contains("template") && j["template"].is_string()) {
+    path = j["template"].get<std::string>();
+  } else {
+    ctx.Fail("expected a template path, got " + j.dump());
+  }
+  try {
+    v = SceneLibrary::Current().LoadTemplate(path);
+  } catch (const std::exception& e) {
+    ctx.Fail(e.what());
+  }
+}
+
+JsonReadVisitor::JsonReadVisitor(const Json& object, ReadContext& ctx)
+    : object_(object), ctx_(ctx) {}
+
+void JsonReadVisitor::OnField(std::string_view name, FieldRef field) {
+  seen_.emplace_back(name);
+  auto it = object_.find(std::string(name));
+  if (it == object_.end()) return;
+  ctx_.path.emplace_back(name);
+  field.read(*it, field.ptr, ctx_);
+  ctx_.path.pop_back();
+}
+
+void JsonReadVisitor::Finish() {
+  if (!ctx_.strict) return;
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end()) {
+      ctx_.Fail("unknown field '" + it.key() + "'");
+    }
+  }
+}
+
+}  // namespace engine

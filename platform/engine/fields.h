@@ -1,0 +1,223 @@
+#pragma once
+// Binding JSON data to fields by name: plain records (level files) and component fields
+// (scene descriptions) share one mechanism. A type lists its fields once:
+//
+//   struct Level { int32_t no = 0; std::vector<LevelColumn> map;
+//                  template <class V> void Visit(V& v) { v("no", no); v("map", map); } };
+//   void Zorvan_Holder::Visit(FieldVisitor& v) { v("_maxBalls", _maxBalls); ... }
+//
+// Names are exact and case-sensitive. A missing member leaves the field at its empty value.
+// Unknown members are ignored in plain records and are errors in scene descriptions. A wrong
+// type, a number out of range or a dangling reference is a DataError naming the file and place.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/math.h"
+#include "platform/engine/component.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/object.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+class DataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Template;
+
+struct ReadContext {
+  std::string file;
+  std::vector<std::string> path;  // where in the file: "objects[2]", "Zorvan_Holder", "_maxBalls"
+  bool strict = false;
+  const std::unordered_map<std::string, Object*>* ids = nullptr;  // objects by id, for references
+
+  std::string Where() const;
+  [[noreturn]] void Fail(std::string_view what) const;
+};
+
+// Parses JSON text; errors name the file, line and column.
+Json ParseJson(std::string_view text, const std::string& file);
+
+// --- reading one value ---
+void ReadValue(const Json& j, int32_t& v, ReadContext& ctx);
+void ReadValue(const Json& j, float& v, ReadContext& ctx);
+void ReadValue(const Json& j, bool& v, ReadContext& ctx);
+void ReadValue(const Json& j, std::string& v, ReadContext& ctx);
+void ReadValue(const Json& j, Vec2& v, ReadContext& ctx);
+void ReadValue(const Json& j, Vec3& v, ReadContext& ctx);
+void ReadValue(const Json& j, Vec2Int& v, ReadContext& ctx);
+void ReadValue(const Json& j, Color& v, ReadContext& ctx);
+void ReadValue(const Json& j, Quat& v, ReadContext& ctx);  // Euler degrees [x, y, z]
+void ReadValue(const Json& j, Template& v, ReadContext& ctx);
+void ReadValue(const Json& j, Ref<Object>& v, ReadContext& ctx);
+// The object with that id; the engine's object of a reference field.
+Object* ResolveObjectRef(const Json& j, ReadContext& ctx);
+
+template <class T>
+concept Visitable = requires(T& t, class FieldVisitor& v) {
+  t.Visit(v);
+};
+
+template <class T>
+concept LoadableAsset = requires(const std::string& path) {
+  { T::Load(path) } -> std::convertible_to<std::shared_ptr<const T>>;
+};
+
+template <class E>
+requires std::is_enum_v<E>
+void ReadValue(const Json& j, E& v, ReadContext& ctx) {
+  int32_t raw = 0;
+  ReadValue(j, raw, ctx);
+  v = static_cast<E>(raw);
+}
+
+template <class T>
+void ReadValue(const Json& j, std::vector<T>& v, ReadContext& ctx);
+template <class T>
+void ReadValue(const Json& j, std::pair<T, T>& v, ReadContext& ctx);
+template <class T>
+requires std::is_base_of_v<Component, T>
+void ReadValue(const Json& j, Ref<T>& v, ReadContext& ctx);
+template <class T>
+requires LoadableAsset<T>
+void ReadValue(const Json& j, std::shared_ptr<const T>& v, ReadContext& ctx);
+template <class T>
+requires Visitable<T>
+void ReadValue(const Json& j, T& v, ReadContext& ctx);
+
+// A field seen through a visitor: where it lives and how to read it.
+struct FieldRef {
+  void* ptr;
+  void (*read)(const Json&, void*, ReadContext&);
+
+  template <class T>
+  static FieldRef Of(T& value) {
+    return {&value,
+            [](const Json& j, void* p, ReadContext& c) { ReadValue(j, *static_cast<T*>(p), c); }};
+  }
+};
+
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  template <class T>
+  void operator()(std::string_view name, T& value) {
+    OnField(name, FieldRef::Of(value));
+  }
+
+ protected:
+  virtual void OnField(std::string_view name, FieldRef field) = 0;
+};
+
+// Reads the members of one JSON object into the visited fields.
+class JsonReadVisitor : public FieldVisitor {
+ public:
+  JsonReadVisitor(const Json& object, ReadContext& ctx);
+  // In strict mode, a member that no field took is an error.
+  void Finish();
+
+ protected:
+  void OnField(std::string_view name, FieldRef field) override;
+
+ private:
+  const Json& object_;
+  ReadContext& ctx_;
+  std::vector<std::string> seen_;
+};
+
+// Lists the names of the visited fields (for messages and tools).
+class FieldNameVisitor : public FieldVisitor {
+ public:
+  std::vector<std::string> names;
+
+ protected:
+  void OnField(std::string_view name, FieldRef) override { names.emplace_back(name); }
+};
+
+template <class T>
+void ReadValue(const Json& j, std::vector<T>& v, ReadContext& ctx) {
+  v.clear();
+  if (j.is_null()) return;
+  if (!j.is_array()) ctx.Fail("expected an array, got " + std::string(j.type_name()));
+  v.reserve(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    ctx.path.push_back("[" + std::to_string(i) + "]");
+    T item{};
+    ReadValue(j[i], item, ctx);
+    v.push_back(std::move(item));
+    ctx.path.pop_back();
+  }
+}
+
+template <class T>
+void ReadValue(const Json& j, std::pair<T, T>& v, ReadContext& ctx) {
+  if (!j.is_array() || j.size() != 2) ctx.Fail("expected an array of two values");
+  ctx.path.push_back("[0]");
+  ReadValue(j[0], v.first, ctx);
+  ctx.path.back() = "[1]";
+  ReadValue(j[1], v.second, ctx);
+  ctx.path.pop_back();
+}
+
+template <class T>
+requires std::is_base_of_v<Component, T>
+void ReadValue(const Json& j, Ref<T>& v, ReadContext& ctx) {
+  Object* o = ResolveObjectRef(j, ctx);
+  if (o == nullptr) {
+    v = nullptr;
+    return;
+  }
+  T* c = o->GetComponent<T>();
+  if (c == nullptr) ctx.Fail("object '" + o->Name() + "' has no component of the field's type");
+  v = c;
+}
+
+template <class T>
+requires LoadableAsset<T>
+void ReadValue(const Json& j, std::shared_ptr<const T>& v, ReadContext& ctx) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected an asset path, got " + std::string(j.type_name()));
+  try {
+    v = T::Load(j.get<std::string>());
+  } catch (const std::exception& e) {
+    ctx.Fail(e.what());
+  }
+}
+
+template <class T>
+requires Visitable<T>
+void ReadValue(const Json& j, T& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  if (!j.is_object()) ctx.Fail("expected an object, got " + std::string(j.type_name()));
+  JsonReadVisitor reader(j, ctx);
+  v.Visit(reader);
+  reader.Finish();
+}
+
+// Reads a plain record from JSON text with the level-file rules (unknown members ignored).
+template <class T>
+T ReadJsonRecord(std::string_view text, const std::string& file) {
+  const Json j = ParseJson(text, file);
+  ReadContext ctx;
+  ctx.file = file;
+  T value{};
+  ReadValue(j, value, ctx);
+  return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "platform/engine/input.h"
+
+namespace engine {
+
+void Input::BeginFrame() {
+  pointerDown_ = false;
+  pointerUp_ = false;
+  if (!keysDown_.empty()) keysDown_.clear();
+  if (queued_.empty()) return;
+  for (const InputEvent& e : queued_) {
+    switch (e.kind) {
+      case InputEventKind::PointerDown:
+        // A press and release within one frame still counts as a press of that frame.
+        pointerDown_ = true;
+        pointerHeld_ = true;
+        pointer_ = e.position;
+        break;
+      case InputEventKind::PointerUp:
+        pointerUp_ = true;
+        pointerHeld_ = false;
+        pointer_ = e.position;
+        break;
+      case InputEventKind::PointerMove:
+        pointer_ = e.position;
+        break;
+      case InputEventKind::KeyDown:
+        if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
+        break;
+      case InputEventKind::KeyUp:
+        keysHeld_.erase(e.key);
+        break;
+    }
+  }
+  queued_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Pointer (mouse or primary touch) and keyboard state of the current frame, in screen pixels
+// with the origin at the bottom left.
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/base/math.h"
+
+namespace engine {
+
+enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+
+struct InputEvent {
+  InputEventKind kind;
+  Vec2 position;    // pointer events
+  std::string key;  // key events: "c", "escape", ...
+};
+
+class Input {
+ public:
+  // Events are queued (by the backend or a test) and applied at the start of the next frame.
+  void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
+  void QueuePointerDown(Vec2 screen) { Queue({InputEventKind::PointerDown, screen, {}}); }
+  void QueuePointerUp(Vec2 screen) { Queue({InputEventKind::PointerUp, screen, {}}); }
+  void QueueTap(Vec2 screen) {
+    QueuePointerDown(screen);
+    QueuePointerUp(screen);
+  }
+  void QueueKeyDown(std::string key) { Queue({InputEventKind::KeyDown, {}, std::move(key)}); }
+  void QueueKeyUp(std::string key) { Queue({InputEventKind::KeyUp, {}, std::move(key)}); }
+
+  // This frame's state.
+  bool PointerWentDown() const { return pointerDown_; }
+  bool PointerWentUp() const { return pointerUp_; }
+  bool PointerHeld() const { return pointerHeld_; }
+  Vec2 PointerPosition() const { return pointer_; }
+  bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
+  bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+
+  // Applies the queued events as this frame's input.
+  void BeginFrame();
+
+ private:
+  std::vector<InputEvent> queued_;
+  std::unordered_set<std::string> keysDown_;
+  std::unordered_set<std::string> keysHeld_;
+  Vec2 pointer_;
+  bool pointerDown_ = false;
+  bool pointerUp_ = false;
+  bool pointerHeld_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Component types by name: each type registers a factory once, so scene descriptions can
+// create it and set its fields (through its Visit).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+
+class Component;
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Get();
+
+  template <class T>
+  void Register(std::string name) {
+    Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+  }
+  bool Has(std::string_view name) const { return factories_.count(std::string(name)) > 0; }
+  // Nothing when the name is unknown.
+  std::unique_ptr<Component> Create(std::string_view name) const;
+  std::string_view NameOf(const Component& c) const;
+  template <class T>
+  std::string_view NameOf() const {
+    auto it = names_.find(typeid(T));
+    return it == names_.end() ? std::string_view(typeid(T).name()) : std::string_view(it->second);
+  }
+
+ private:
+  void Add(std::string name, std::type_index type,
+           std::function<std::unique_ptr<Component>()> make);
+  std::unordered_map<std::string, std::function<std::unique_ptr<Component>()>> factories_;
+  std::unordered_map<std::type_index, std::string> names_;
+};
+
+}  // namespace engine
