@@ -1,0 +1,372 @@
+#include "platform/prefs/pref_store.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
+#include "platform/base/paths.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kind column of a row.
+constexpr int kIntKind = 0;
+constexpr int kTextKind = 1;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT"
+    ") WITHOUT ROWID";
+constexpr const char* kReadSql = "SELECT kind, int_value, text_value FROM prefs WHERE key = ?1";
+constexpr const char* kWriteSql =
+    "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+
+// How an attempt to open a file ended. Only a file that SQLite itself calls damaged, or one
+// holding someone else's tables, is Unusable and may be moved aside; anything else (locked,
+// unreadable folder, disk full) leaves the file alone, since it may well hold good data.
+enum class Outcome { Ok, Unusable, Failed };
+
+Outcome Classify(int rc) {
+  const int primary = rc & 0xff;
+  return (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) ? Outcome::Unusable
+                                                                 : Outcome::Failed;
+}
+
+std::string Message(sqlite3* conn, int rc) {
+  return conn != nullptr ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
+}
+
+// Runs one statement and returns the first column of its first row ("" when it has none).
+int FirstText(sqlite3* conn, const char* sql, std::string& out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      const auto* text = sqlite3_column_text(stmt, 0);
+      out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      out.clear();
+      rc = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+fs::path WithSuffix(fs::path file, std::string_view suffix) {
+  file += std::string(suffix);
+  return file;
+}
+
+// "<file>.corrupt-YYYYMMDD-HHMMSS" in UTC, with "-2", "-3"... when that name is taken.
+fs::path AsideName(const fs::path& file) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(NowUtc());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const fs::path base = WithSuffix(file, std::string(".corrupt-") + stamp);
+  fs::path name = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec) || fs::exists(WithSuffix(name, "-wal"), ec); ++n) {
+    name = WithSuffix(base, fmt::format("-{}", n));
+  }
+  return name;
+}
+
+// Moves the file and its -wal/-shm companions to `aside`. A companion that cannot be moved is
+// removed: a stale journal beside a fresh database would be replayed into it.
+bool MoveAside(const fs::path& file, const fs::path& aside, std::string& why) {
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path companion = WithSuffix(file, suffix);
+    if (!fs::exists(companion, ec)) continue;
+    fs::rename(companion, WithSuffix(aside, suffix), ec);
+    if (ec && !fs::remove(companion, ec)) {
+      why = fmt::format("cannot move or remove {}: {}", companion.string(), ec.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+struct SqlitePrefStore::Db {
+  sqlite3* conn = nullptr;
+  sqlite3_stmt* read = nullptr;
+  sqlite3_stmt* write = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+  bool persistent = true;
+
+  Db() = default;
+  Db(const Db&) = delete;
+  Db& operator=(const Db&) = delete;
+  ~Db() {
+    for (sqlite3_stmt* stmt : {read, write, remove, removeAll}) sqlite3_finalize(stmt);
+    sqlite3_close_v2(conn);
+  }
+
+  // Opens `name` (a path or ":memory:") and readies the table and statements.
+  Outcome Open(const std::string& name, const SqlitePrefStoreOptions& options, std::string& why) {
+    int rc =
+        sqlite3_open_v2(name.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto failed = [&](int code) {
+      why = Message(conn, code);
+      return Classify(code);
+    };
+    // A plain SQL error while setting up the table means the file holds tables of another shape.
+    auto setupFailed = [&](int code) {
+      if (code != SQLITE_ERROR) return failed(code);
+      why = fmt::format("its tables are not the store's own ({})", sqlite3_errmsg(conn));
+      return Outcome::Unusable;
+    };
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_busy_timeout(conn, options.busyTimeoutMs);
+    // Until the file has proved to be ours, closing must not remove a journal lying beside it.
+    int keepJournal = 1;
+    sqlite3_file_control(conn, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
+
+    std::string check;
+    if ((rc = FirstText(conn, "PRAGMA quick_check(1)", check)) != SQLITE_OK) return failed(rc);
+    if (check != "ok") {
+      why = check;
+      return Outcome::Unusable;
+    }
+    // Nothing is written to a file that may not be ours; the journal mode changes last.
+    if ((rc = sqlite3_exec(conn, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+      return setupFailed(rc);
+    }
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&read, kReadSql}, {&write, kWriteSql}, {&remove, kDeleteSql}, {&removeAll, kDeleteAllSql}};
+    for (const auto& [stmt, sql] : statements) {
+      rc = sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+      if (rc != SQLITE_OK) return setupFailed(rc);
+    }
+    std::string mode;
+    if ((rc = FirstText(conn, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return failed(rc);
+    persistent = name != ":memory:";
+    if (persistent && mode != "wal") {
+      LogWarning(fmt::format("Preferences file {} runs without a write-ahead log (journal mode {})",
+                             name, mode));
+    }
+    if ((rc = sqlite3_exec(conn, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK) {
+      return failed(rc);
+    }
+    keepJournal = 0;
+    sqlite3_file_control(conn, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
+    return Outcome::Ok;
+  }
+};
+
+namespace {
+
+// One use of a prepared statement: binds, steps, and resets it on the way out. A refusal from
+// SQLite becomes a PrefStoreError that names the operation, the key and the file.
+class Step {
+ public:
+  // `verb` is what the statement does ("write", "read", "delete").
+  Step(sqlite3_stmt* stmt, const char* verb, const fs::path& file)
+      : stmt_(stmt), verb_(verb), file_(file) {}
+  ~Step() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  Step(const Step&) = delete;
+  Step& operator=(const Step&) = delete;
+
+  // Binds the key as the first parameter.
+  Step& Key(std::string_view key) {
+    key_ = key;
+    hasKey_ = true;
+    return Text(1, key);
+  }
+  Step& Text(int index, std::string_view text) {
+    const char* data = text.data() != nullptr ? text.data() : "";
+    Check(sqlite3_bind_text64(stmt_, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8));
+    return *this;
+  }
+  Step& Int(int index, int64_t value) {
+    Check(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+  }
+  // True on a row, false when the statement has finished.
+  bool Row() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Check(rc);
+    return false;
+  }
+  void Run() { Row(); }
+
+ private:
+  void Check(int rc) const {
+    if (rc == SQLITE_OK) return;
+    const std::string what = hasKey_ ? fmt::format("\"{}\"", key_) : std::string("every key");
+    throw PrefStoreError(fmt::format("Preferences: cannot {} {} in {}: {}", verb_, what,
+                                     file_.string(), sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+  }
+
+  sqlite3_stmt* stmt_;
+  const char* verb_;
+  const fs::path& file_;
+  std::string_view key_;
+  bool hasKey_ = false;
+};
+
+}  // namespace
+
+SqlitePrefStore::SqlitePrefStore(std::filesystem::path file, SqlitePrefStoreOptions options)
+    : file_(std::move(file)) {
+  auto attempt = [&](const std::string& name, std::string& why) {
+    db_ = std::make_unique<Db>();
+    const Outcome outcome = db_->Open(name, options, why);
+    if (outcome != Outcome::Ok) db_.reset();
+    return outcome;
+  };
+  std::string why;
+  Outcome outcome = attempt(file_.string(), why);
+  if (outcome == Outcome::Ok) return;
+
+  std::string problem;
+  if (outcome == Outcome::Unusable) {
+    const fs::path aside = AsideName(file_);
+    std::string moveWhy;
+    if (MoveAside(file_, aside, moveWhy)) {
+      std::string reopenWhy;
+      if (attempt(file_.string(), reopenWhy) == Outcome::Ok) {
+        LogError(fmt::format(
+            "Preferences file {} is not a usable database ({}); moved it to {} and started "
+            "with empty preferences",
+            file_.string(), why, aside.filename().string()));
+        return;
+      }
+      problem = fmt::format(
+          "is not a usable database ({}); moved it to {} but cannot create a "
+          "new one ({})",
+          why, aside.filename().string(), reopenWhy);
+    } else {
+      problem =
+          fmt::format("is not a usable database ({}) and cannot be moved aside ({})", why, moveWhy);
+    }
+  } else {
+    problem = fmt::format("cannot be opened ({})", why);
+  }
+  std::string memoryWhy;
+  attempt(":memory:", memoryWhy);
+  LogError(fmt::format("Preferences file {} {}; preferences are kept in memory for this run only",
+                       file_.string(), problem));
+}
+
+SqlitePrefStore::~SqlitePrefStore() = default;
+
+bool SqlitePrefStore::Persistent() const {
+  return db_ != nullptr && db_->persistent;
+}
+
+SqlitePrefStore::Db& SqlitePrefStore::Ready() {
+  if (db_ == nullptr) {
+    throw PrefStoreError(fmt::format("Preferences: the store {} is not open", file_.string()));
+  }
+  return *db_;
+}
+
+void SqlitePrefStore::SetInt(std::string_view key, int32_t value) {
+  Step(Ready().write, "write", file_).Key(key).Int(2, kIntKind).Int(3, value).Run();
+}
+
+void SqlitePrefStore::SetText(std::string_view key, std::string_view value) {
+  Step(Ready().write, "write", file_).Key(key).Int(2, kTextKind).Text(4, value).Run();
+}
+
+int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t def) {
+  sqlite3_stmt* read = Ready().read;
+  Step step(read, "read", file_);
+  if (!step.Key(key).Row() || sqlite3_column_int(read, 0) != kIntKind) return def;
+  const int64_t value = sqlite3_column_int64(read, 1);
+  const bool fits =
+      value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+  return fits ? static_cast<int32_t>(value) : def;
+}
+
+std::string SqlitePrefStore::GetText(std::string_view key, std::string_view def) {
+  sqlite3_stmt* read = Ready().read;
+  Step step(read, "read", file_);
+  if (!step.Key(key).Row() || sqlite3_column_int(read, 0) != kTextKind) {
+    return std::string(def);
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, 2));
+  return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(read, 2)))
+                         : std::string(def);
+}
+
+bool SqlitePrefStore::Has(std::string_view key) {
+  return Step(Ready().read, "read", file_).Key(key).Row();
+}
+
+void SqlitePrefStore::Delete(std::string_view key) {
+  Step(Ready().remove, "delete", file_).Key(key).Run();
+}
+
+void SqlitePrefStore::DeleteAll() {
+  Step(Ready().removeAll, "delete", file_).Run();
+}
+
+std::string SqlitePrefStore::IntegrityCheck() {
+  std::string result;
+  const int rc = FirstText(Ready().conn, "PRAGMA integrity_check", result);
+  return rc == SQLITE_OK ? result : Message(db_->conn, rc);
+}
+
+namespace {
+std::unique_ptr<PrefStore>& Current() {
+  static std::unique_ptr<PrefStore> store;
+  return store;
+}
+}  // namespace
+
+std::filesystem::path DefaultPrefsFile() {
+  return DataDir() / "prefs.sqlite3";
+}
+
+PrefStore& Prefs() {
+  auto& store = Current();
+  if (store == nullptr) store = std::make_unique<SqlitePrefStore>(DefaultPrefsFile());
+  return *store;
+}
+
+PrefStore& OpenPrefs(const std::filesystem::path& file) {
+  auto& store = Current();
+  store.reset();
+  store = std::make_unique<SqlitePrefStore>(file);
+  return *store;
+}
+
+void SetPrefs(std::unique_ptr<PrefStore> store) {
+  Current() = std::move(store);
+}
+
+void ClosePrefs() {
+  Current().reset();
+}
+
+}  // namespace engine
