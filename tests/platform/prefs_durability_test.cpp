@@ -1,0 +1,91 @@
+// A writer process killed with SIGKILL at random moments loses no write it has finished.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+
+#include "platform/base/random.h"
+#include "platform/prefs/pref_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes "w<i>" = i and then "last" = i for i = 1, 2, ... continuing where the store stands,
+// and reports each i through `out` once both writes have returned. Never returns.
+[[noreturn]] void RunWriter(const fs::path& file, int out) {
+  engine::SqlitePrefStore store(file);
+  for (int32_t i = store.GetInt("last") + 1; i < 10'000'000; ++i) {
+    store.SetInt(fmt::format("w{}", i), i);
+    store.SetInt("last", i);
+    if (write(out, &i, sizeof i) != sizeof i) break;
+  }
+  _exit(1);
+}
+
+// Reads one report; false at the end of the stream.
+bool ReadReport(int in, int32_t& value) {
+  size_t got = 0;
+  auto* bytes = reinterpret_cast<char*>(&value);
+  while (got < sizeof value) {
+    const ssize_t n = read(in, bytes + got, sizeof value - got);
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
+  const uint64_t seed = std::random_device{}();
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  RecordProperty("seed", std::to_string(seed));
+  engine::random::Seed(seed);
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / fmt::format("zorvan_prefs_durability_{}", getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "prefs.sqlite3";
+
+  int32_t confirmed = 0;
+  for (int round = 0; round < 20; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      RunWriter(file, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    // Let it finish a random number of writes, then kill it at a random moment after that.
+    const int before = engine::random::Range(1, 30);
+    int32_t value = 0;
+    for (int n = 0; n < before && ReadReport(pipeFds[0], value); ++n) confirmed = value;
+    usleep(static_cast<useconds_t>(engine::random::Range(0, 4000)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+    while (ReadReport(pipeFds[0], value)) confirmed = value;
+    close(pipeFds[0]);
+
+    engine::SqlitePrefStore store(file);
+    ASSERT_TRUE(store.Persistent()) << "round " << round;
+    EXPECT_EQ(store.IntegrityCheck(), "ok") << "round " << round;
+    const int32_t last = store.GetInt("last");
+    ASSERT_GE(last, confirmed) << "round " << round << ", seed " << seed;
+    for (int32_t i = 1; i <= last; ++i) {
+      ASSERT_EQ(store.GetInt(fmt::format("w{}", i), -1), i)
+          << "round " << round << ", seed " << seed;
+    }
+  }
+  EXPECT_GT(confirmed, 20);
+  fs::remove_all(dir);
+}
+
+}  // namespace
