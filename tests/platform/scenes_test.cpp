@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Object;
+using testsupport::EngineTest;
+using testsupport::Recorder;
+using Strings = std::vector<std::string>;
+
+struct Spawner : engine::Component {
+  engine::Template item;
+  engine::Ref<Recorder> target;
+  std::vector<int32_t> numbers;
+  float speed = 1;
+  void Visit(engine::FieldVisitor& v) override {
+    v("item", item);
+    v("target", target);
+    v("numbers", numbers);
+    v("speed", speed);
+  }
+};
+
+class SceneTest : public EngineTest {
+ protected:
+  SceneTest() {
+    engine::ComponentRegistry::Get().Register<Spawner>("Spawner");
+    eng.Scenes().RegisterText("templates/item.json", R"({"objects": [
+      {"id": "item", "components": [{"type": "Recorder", "fields": {"value": 7, "other": {"ref": "tip"}}}]},
+      {"id": "tip", "parent": "item", "position": [0, 1, 0]}]})");
+    AddScene("first", R"({"objects": [
+      {"id": "a", "components": [{"type": "Recorder", "fields": {"value": 1, "other": {"ref": "b"}}}]},
+      {"id": "b", "parent": "a", "position": [2, 0, 0],
+       "components": [{"type": "Recorder"},
+                      {"type": "Spawner", "fields": {"item": "templates/item.json", "target": {"ref": "a"},
+                                                     "numbers": [1, 2], "speed": 2.5}}]},
+      {"id": "off", "active": false, "components": [{"type": "Recorder"}]},
+      {"id": "keeper", "keep": true, "components": [{"type": "Recorder"}]}]})");
+    AddScene("second", R"({"objects": [{"id": "c", "components": [{"type": "Recorder"}]}]})");
+  }
+};
+
+TEST_F(SceneTest, LoadingCreatesObjectsBindsFieldsAndRunsHooksInDescriptionOrder) {
+  ASSERT_TRUE(eng.LoadSceneNow("first"));
+  EXPECT_EQ(LifecycleTrace(), (Strings{"a.create", "b.create", "keeper.create", "a.enable",
+                                       "b.enable", "keeper.enable"}));
+  Object* a = eng.FindObject("a");
+  Object* b = eng.FindObject("b");
+  auto* rec = a->GetComponent<Recorder>();
+  EXPECT_EQ(rec->value, 1);
+  EXPECT_EQ(rec->other.get(), b);
+  EXPECT_EQ(b->Parent(), a);
+  auto* sp = b->GetComponent<Spawner>();
+  EXPECT_EQ(sp->target.get(), rec);
+  EXPECT_EQ(sp->numbers, (std::vector<int32_t>{1, 2}));
+  EXPECT_FLOAT_EQ(sp->speed, 2.5f);
+  EXPECT_FALSE(eng.FindObject("off")->ActiveInHierarchy());
+
+  // Two copies of a template, each with its references inside its own copy.
+  Object* one = eng.Instantiate(sp->item, {5, 5, 0});
+  Object* two = eng.Instantiate(sp->item, {-5, 0, 0});
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->GetComponent<Recorder>()->other.get(), one->Children()[0]);
+  EXPECT_EQ(two->GetComponent<Recorder>()->other.get(), two->Children()[0]);
+  EXPECT_FLOAT_EQ(two->Children()[0]->Position().y, 1);
+  EXPECT_EQ(one->GetComponent<Recorder>()->value, 7);
+}
+
+TEST_F(SceneTest, ASceneChangeHappensAtTheStartOfTheNextFrameAndKeepsSurvivors) {
+  ASSERT_TRUE(eng.LoadSceneNow("first"));
+  eng.Step();
+  engine::Ref<Object> keeper = eng.FindObject("keeper");
+  engine::Ref<Object> a = eng.FindObject("a");
+  eng.LoadScene("second");
+  EXPECT_TRUE(a) << "nothing changes until the next frame";
+  testsupport::HookTrace().clear();
+  eng.Step();
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(keeper);
+  EXPECT_EQ(eng.ActiveSceneName(), "second");
+  EXPECT_EQ(LifecycleTrace(), (Strings{"a.disable", "b.disable", "a.destroy", "b.destroy",
+                                       "c.create", "c.enable", "c.start"}));
+}
+
+TEST_F(SceneTest, BadDescriptionsNameTheFileObjectAndFieldAndKeepTheOldScene) {
+  struct Case {
+    const char* name;
+    const char* json;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"unknown_type", R"({"objects": [{"id": "x", "components": [{"type": "Nope"}]}]})",
+       "scenes/unknown_type.json: at object 'x'.components[0]: unknown component type 'Nope'"},
+      {"unknown_field",
+       R"({"objects": [{"id": "x", "components": [{"type": "Recorder", "fields": {"valu": 1}}]}]})",
+       "scenes/unknown_field.json: at object 'x'.Recorder: unknown field 'valu'"},
+      {"wrong_type",
+       R"({"objects": [{"id": "x", "components": [{"type": "Recorder", "fields": {"value": "1"}}]}]})",
+       "scenes/wrong_type.json: at object 'x'.Recorder.value: expected an integer, got string"},
+      {"too_big",
+       R"({"objects": [{"id": "x", "components": [{"type": "Recorder", "fields": {"value": 4294967296}}]}]})",
+       "at object 'x'.Recorder.value: number 4294967296 is out of 32-bit range"},
+      {"dangling",
+       R"({"objects": [{"id": "x", "components": [{"type": "Recorder", "fields": {"other": {"ref": "y"}}}]}]})",
+       "scenes/dangling.json: at object 'x'.Recorder.other: dangling reference: no object with id "
+       "'y'"},
+      {"wrong_component",
+       R"({"objects": [{"id": "x", "components": [{"type": "Spawner", "fields": {"target": {"ref": "x"}}}]}]})",
+       "at object 'x'.Spawner.target: object 'x' has no component of the field's type"},
+      {"missing_template",
+       R"({"objects": [{"id": "x", "components": [{"type": "Spawner", "fields": {"item": "templates/none.json"}}]}]})",
+       "at object 'x'.Spawner.item: templates/none.json: cannot read"},
+      {"bad_json", "{\"objects\": [\n  {\"id\": \"x\",}\n]}",
+       "scenes/bad_json.json:2:14: invalid JSON"},
+      {"bad_parent", R"({"objects": [{"id": "x", "parent": "nobody"}]})",
+       "at object 'x'.parent: dangling parent: no object with id 'nobody'"},
+  };
+  ASSERT_TRUE(eng.LoadSceneNow("second"));
+  for (const auto& c : cases) {
+    AddScene(c.name, c.json);
+    engine::LogCapture log;
+    EXPECT_FALSE(eng.LoadSceneNow(c.name)) << c.name;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(eng.ActiveSceneName(), "second");
+    EXPECT_NE(eng.FindObject("c"), nullptr);
+  }
+  EXPECT_EQ(eng.Roots().size(), 1u) << "a failed load leaves nothing behind";
+}
+
+// Plain records read with the level-file rules.
+struct Column {
+  std::vector<int32_t> values;
+  template <class V>
+  void Visit(V& v) {
+    v("values", values);
+  }
+};
+struct Lvl {
+  int32_t no = 0;
+  std::vector<Column> map;
+  template <class V>
+  void Visit(V& v) {
+    v("no", no);
+    v("map", map);
+  }
+};
+struct Group {
+  std::vector<Lvl> levels;
+  template <class V>
+  void Visit(V& v) {
+    v("levels", levels);
+  }
+};
+
+TEST(JsonRecords, FollowTheLevelFileRules) {
+  const auto g = engine::ReadJsonRecord<Group>(
+      R"({"levels": [{"no": 1, "map": [{"values": [2, 2, 0]}, {}], "extra": true}, {"No": 5}], "other": 1})",
+      "Easy.json");
+  ASSERT_EQ(g.levels.size(), 2u);
+  EXPECT_EQ(g.levels[0].map[0].values, (std::vector<int32_t>{2, 2, 0}));
+  EXPECT_TRUE(g.levels[0].map[1].values.empty()) << "a missing member takes its empty value";
+  EXPECT_EQ(g.levels[1].no, 0) << "names are case-sensitive";
+  EXPECT_TRUE(engine::ReadJsonRecord<Group>("{}", "f").levels.empty());
+
+  struct Bad {
+    const char* json;
+    const char* message;
+  };
+  for (const Bad& b : std::vector<Bad>{
+           {R"({"levels": [{"no": 1}, {"no": 2147483648}]})",
+            "Easy.json: at levels[1].no: number 2147483648 is out of 32-bit range"},
+           {R"({"levels": [{"no": -2147483649}]})", "out of 32-bit range"},
+           {R"({"levels": [{"map": [{"values": [1, "x"]}]}]})",
+            "Easy.json: at levels[0].map[0].values[1]: expected an integer, got string"},
+           {R"({"levels": {"no": 1}})", "Easy.json: at levels: expected an array, got object"},
+           {R"({"levels": [{"no": 1.5}]})", "expected an integer, got 1.5"},
+           {"{\"levels\": [\n{\"no\": 1]}", "Easy.json:2:9: invalid JSON"},
+           {"", "Easy.json:1:1: invalid JSON"},
+       }) {
+    try {
+      engine::ReadJsonRecord<Group>(b.json, "Easy.json");
+      ADD_FAILURE() << "accepted " << b.json;
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
