@@ -1,0 +1,58 @@
+#include "core/solver/board.h"
+
+#include <set>
+
+namespace zorvan::solver {
+
+std::string CheckBoard(const Board& board) {
+  if (board.capacity < 1) {
+    return "holder capacity " + std::to_string(board.capacity) + " is less than 1";
+  }
+  for (size_t h = 0; h < board.holders.size(); ++h) {
+    const auto& balls = board.holders[h];
+    if (static_cast<long long>(balls.size()) > board.capacity) {
+      return "holder " + std::to_string(h) + " holds " + std::to_string(balls.size()) +
+             " balls, more than the capacity " + std::to_string(board.capacity);
+    }
+    for (size_t i = 0; i < balls.size(); ++i) {
+      if (balls[i] < 0) {
+        return "holder " + std::to_string(h) + " position " + std::to_string(i) +
+               " has the negative group id " + std::to_string(balls[i]);
+      }
+    }
+  }
+  return {};
+}
+
+bool IsLegal(const Board& board, Move move) {
+  const int count = static_cast<int>(board.holders.size());
+  if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count ||
+      move.from == move.to) {
+    return false;
+  }
+  const auto& from = board.holders[move.from];
+  const auto& to = board.holders[move.to];
+  if (from.empty()) return false;
+  if (to.empty()) return true;
+  return to.back() == from.back() && static_cast<int>(to.size()) < board.capacity;
+}
+
+void Apply(Board& board, Move move) {
+  auto& from = board.holders[move.from];
+  board.holders[move.to].push_back(from.back());
+  from.pop_back();
+}
+
+bool IsWon(const Board& board) {
+  std::set<int> seen;
+  for (const auto& balls : board.holders) {
+    if (balls.empty()) continue;
+    for (int g : balls) {
+      if (g != balls.front()) return false;
+    }
+    if (!seen.insert(balls.front()).second) return false;
+  }
+  return true;
+}
+
+}  // namespace zorvan::solver

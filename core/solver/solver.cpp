@@ -1,0 +1,410 @@
+#include "core/solver/solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <string>
+
+#include "core/solver/state_store.h"
+
+namespace zorvan::solver {
+namespace {
+
+using detail::Layout;
+using detail::StateStore;
+
+constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
+constexpr int kUnbounded = std::numeric_limits<int>::max();
+
+// The lower bound h of a state: total balls - sum over groups g of max(0, best_g), where
+// best_g = max over holders whose bottom ball is of group g of (run - extra): run = the number
+// of g balls at the bottom before the first ball of another group, extra = the g balls above
+// that first other ball.
+//
+// Admissible: take any solution and let F(g) be the holder that holds group g at its end. A
+// ball leaves its place only from the top, so the balls that never move form a bottom part of
+// each holder; at the end they lie in that same holder, so they are all of the group g with
+// F(g) = that holder and lie within its bottom run: at most run(F(g)) balls of g never move, and
+// no ball of any holder that is not F(its bottom group). Every other ball moves at least once,
+// and a g ball of F(g) that moves leaves F(g) and must come back: two moves. The extra balls of
+// F(g) move (they lie above a ball that must leave), so the solution makes at least
+// total - sum_g (run(F(g)) - extra(F(g))) moves, and best_g is at least run - extra of F(g)
+// (or F(g) holds no bottom g run and contributes at most 0).
+//
+// Consistent: a move changes only the two holders it touches and only the terms of the moved
+// ball's group; each of the two holders' (run - extra) changes by at most one, and both can
+// only push best_g the same way by one, so h changes by at most one per move. Zero exactly when
+// won: then every ball lies in the bottom run of its group's best holder.
+int Bound(const Layout& layout, const uint64_t* codes, int total_balls, std::vector<int>& best) {
+  std::fill(best.begin(), best.end(), 0);
+  for (int i = 0; i < layout.holders; ++i) {
+    const uint64_t code = codes[i];
+    if (code == 0) continue;
+    const int height = layout.Height(code);
+    const int bottom = layout.Slot(code, 0);
+    int k = 1;
+    while (k < height && layout.Slot(code, k) == bottom) ++k;
+    const int run = k;
+    int extra = 0;
+    for (; k < height; ++k) extra += layout.Slot(code, k) == bottom;
+    best[bottom] = std::max(best[bottom], run - extra);
+  }
+  return total_balls - std::accumulate(best.begin(), best.end(), 0);
+}
+
+// Holders sorted by code, so that holder order does not matter; almost sorted after a move.
+void SortHolders(uint64_t* codes, int count) {
+  for (int i = 1; i < count; ++i) {
+    const uint64_t c = codes[i];
+    int j = i;
+    for (; j > 0 && codes[j - 1] > c; --j) codes[j] = codes[j - 1];
+    codes[j] = c;
+  }
+}
+
+// Open states by priority, then by lower bound (fewer left to go first), newest first.
+class OpenQueue {
+ public:
+  void Push(int priority, int bound, uint32_t index) {
+    if (static_cast<size_t>(priority) >= buckets_.size()) buckets_.resize(priority + 1);
+    auto& by_bound = buckets_[priority];
+    if (static_cast<size_t>(bound) >= by_bound.size()) by_bound.resize(bound + 1);
+    auto& list = by_bound[bound];
+    const size_t before = list.capacity();
+    list.push_back(index);
+    bytes_ += (list.capacity() - before) * sizeof(uint32_t);
+    if (priority < priority_ || (priority == priority_ && bound < bound_)) {
+      priority_ = priority;
+      bound_ = bound;
+    }
+  }
+  // False when empty.
+  bool Pop(uint32_t& index, int& priority) {
+    for (; static_cast<size_t>(priority_) < buckets_.size(); ++priority_, bound_ = 0) {
+      auto& by_bound = buckets_[priority_];
+      for (; static_cast<size_t>(bound_) < by_bound.size(); ++bound_) {
+        auto& list = by_bound[bound_];
+        if (!list.empty()) {
+          index = list.back();
+          list.pop_back();
+          priority = priority_;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  size_t Bytes() const { return bytes_ + buckets_.capacity() * 64; }
+
+ private:
+  std::vector<std::vector<std::vector<uint32_t>>> buckets_;
+  int priority_ = 0;
+  int bound_ = 0;
+  size_t bytes_ = 0;
+};
+
+struct Limits {
+  size_t max_states;
+  size_t max_bytes;
+};
+
+struct Outcome {
+  enum Kind { Found, Exhausted, OutOfBudget } kind = OutOfBudget;
+  std::vector<uint16_t> path;  // moves as (from << 8 | to), holder indices in sorted order
+  int bound = 0;               // A*: no solution is shorter than this
+  size_t expanded = 0;
+  size_t stored = 0;
+  size_t peak_bytes = 0;
+};
+
+// Best-first search by g * weight_den + h * weight_num; A* when both are 1. Children whose
+// g + h reaches `cutoff` are not kept (a solution that long is known already).
+class Search {
+ public:
+  Search(const Layout& layout, int total_balls, int groups, int weight_num, int weight_den,
+         int cutoff, Limits limits)
+      : layout_(layout),
+        total_balls_(total_balls),
+        weight_num_(weight_num),
+        weight_den_(weight_den),
+        cutoff_(cutoff),
+        limits_(limits),
+        store_(layout.words),
+        best_(groups + 1),
+        codes_(layout.holders),
+        child_(layout.holders),
+        key_(layout.words),
+        heights_(layout.holders),
+        tops_(layout.holders) {}
+
+  Outcome Run(const uint64_t* start) {
+    Outcome out;
+    layout_.Pack(start, key_.data());
+    Add(key_.data(), kNoParent, 0, 0, Bound(layout_, start, total_balls_, best_));
+    uint32_t node = 0;
+    int priority = 0;
+    while (queue_.Pop(node, priority)) {
+      if (closed_[node] || Priority(g_[node], h_[node]) != priority) continue;
+      closed_[node] = 1;
+      ++out.expanded;
+      if (weight_num_ == weight_den_) out.bound = priority;
+      const auto found = Expand(node);
+      if (found != kNoParent || budget_out_) {
+        out.kind = budget_out_ ? Outcome::OutOfBudget : Outcome::Found;
+        if (!budget_out_) out.path = PathTo(found);
+        Finish(out);
+        return out;
+      }
+    }
+    out.kind = Outcome::Exhausted;
+    Finish(out);
+    return out;
+  }
+
+ private:
+  int Priority(int g, int h) const { return g * weight_den_ + h * weight_num_; }
+
+  // Returns the index of a won child, or kNoParent.
+  uint32_t Expand(uint32_t node) {
+    const int n = layout_.holders;
+    layout_.Unpack(store_.Key(node), codes_.data());
+    int empties = 0;
+    for (int i = 0; i < n; ++i) {
+      heights_[i] = layout_.Height(codes_[i]);
+      tops_[i] = heights_[i] ? layout_.Slot(codes_[i], heights_[i] - 1) : 0;
+      empties += heights_[i] == 0;
+    }
+    const int g = g_[node] + 1;
+    for (int from = empties; from < n; ++from) {
+      // A holder equal to the one before it makes the same moves.
+      if (from > empties && codes_[from] == codes_[from - 1]) continue;
+      const int ball = tops_[from];
+      // Empty holders sort first and are alike: only the first is a target. A lone ball moved
+      // to an empty holder gives the same state again.
+      const int first_to = (empties > 0 && heights_[from] > 1) ? 0 : empties;
+      for (int to = first_to; to < n; ++to) {
+        if (to == from) continue;
+        if (to >= empties) {
+          if (tops_[to] != ball || heights_[to] >= layout_.capacity) continue;
+          if (to > empties && to - 1 != from && codes_[to] == codes_[to - 1]) continue;
+        }
+        std::copy(codes_.begin(), codes_.end(), child_.begin());
+        child_[from] = layout_.Pop(codes_[from], heights_[from]);
+        child_[to] = layout_.Push(codes_[to], heights_[to], ball);
+        SortHolders(child_.data(), n);
+        const int h = Bound(layout_, child_.data(), total_balls_, best_);
+        if (g + h >= cutoff_) continue;
+        layout_.Pack(child_.data(), key_.data());
+        const uint32_t child = Add(key_.data(), node, static_cast<uint16_t>(from << 8 | to), g, h);
+        if (h == 0 && child != kNoParent) return child;
+        if (budget_out_) return kNoParent;
+      }
+    }
+    return kNoParent;
+  }
+
+  // Stores or improves a state; returns its index, or kNoParent when it was known as good.
+  uint32_t Add(const uint64_t* key, uint32_t parent, uint16_t move, int g, int h) {
+    const auto found = store_.Insert(key);
+    const uint32_t index = found.index;
+    if (found.inserted) {
+      parent_.push_back(parent);
+      move_.push_back(move);
+      g_.push_back(static_cast<uint16_t>(g));
+      h_.push_back(static_cast<uint16_t>(h));
+      closed_.push_back(0);
+      if (store_.Size() >= limits_.max_states) budget_out_ = true;
+      if ((store_.Size() & 1023) == 0 && Bytes() > limits_.max_bytes) budget_out_ = true;
+    } else if (g < g_[index] && !closed_[index]) {
+      parent_[index] = parent;
+      move_[index] = move;
+      g_[index] = static_cast<uint16_t>(g);
+    } else {
+      return kNoParent;
+    }
+    queue_.Push(Priority(g, h), h, index);
+    return index;
+  }
+
+  std::vector<uint16_t> PathTo(uint32_t node) const {
+    std::vector<uint16_t> path;
+    for (; parent_[node] != kNoParent; node = parent_[node]) path.push_back(move_[node]);
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+
+  size_t Bytes() const {
+    return store_.Bytes() + queue_.Bytes() + parent_.capacity() * 4 + move_.capacity() * 2 +
+           g_.capacity() * 2 + h_.capacity() * 2 + closed_.capacity();
+  }
+
+  void Finish(Outcome& out) const {
+    out.stored = store_.Size();
+    out.peak_bytes = Bytes();
+  }
+
+  const Layout& layout_;
+  const int total_balls_;
+  const int weight_num_;
+  const int weight_den_;
+  const int cutoff_;
+  const Limits limits_;
+  StateStore store_;
+  OpenQueue queue_;
+  std::vector<uint32_t> parent_;
+  std::vector<uint16_t> move_;
+  std::vector<uint16_t> g_;
+  std::vector<uint16_t> h_;
+  std::vector<uint8_t> closed_;
+  bool budget_out_ = false;
+  std::vector<int> best_;
+  std::vector<uint64_t> codes_, child_, key_;
+  std::vector<int> heights_, tops_;
+};
+
+struct Prepared {
+  Layout layout;
+  int total_balls = 0;
+  int groups = 0;
+};
+
+Prepared Prepare(const Board& board) {
+  if (auto error = CheckBoard(board); !error.empty()) throw BoardError(error);
+  Prepared p;
+  int max_group = -1;
+  for (const auto& balls : board.holders) {
+    p.total_balls += static_cast<int>(balls.size());
+    for (int g : balls) max_group = std::max(max_group, g);
+  }
+  if (board.holders.size() > 255) {
+    throw BoardError(std::to_string(board.holders.size()) + " holders, more than 255");
+  }
+  if (max_group >= 65535) throw BoardError("group id " + std::to_string(max_group) + " too large");
+  Layout& l = p.layout;
+  l.holders = static_cast<int>(board.holders.size());
+  l.capacity = std::min(board.capacity, std::max(p.total_balls, 1));
+  l.bits = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(max_group + 1))));
+  if (static_cast<long long>(l.capacity) * l.bits > 64) {
+    throw BoardError("capacity " + std::to_string(l.capacity) + " with " +
+                     std::to_string(max_group + 1) + " groups needs more than 64 bits per holder");
+  }
+  l.holder_bits = l.capacity * l.bits;
+  l.words = std::max(1, (l.holders * l.holder_bits + 63) / 64);
+  l.slot_mask = (uint64_t{1} << l.bits) - 1;
+  p.groups = max_group + 1;
+  return p;
+}
+
+uint64_t Encode(const Layout& layout, const std::vector<int>& balls) {
+  uint64_t code = 0;
+  for (size_t i = 0; i < balls.size(); ++i) {
+    code = layout.Push(code, static_cast<int>(i), balls[i] + 1);
+  }
+  return code;
+}
+
+// Sorted codes of a board, and for each sorted position the board's holder index.
+std::vector<uint64_t> SortedCodes(const Layout& layout, const Board& board,
+                                  std::vector<int>* order) {
+  std::vector<uint64_t> codes(board.holders.size());
+  for (size_t i = 0; i < codes.size(); ++i) codes[i] = Encode(layout, board.holders[i]);
+  if (order) {
+    order->resize(codes.size());
+    std::iota(order->begin(), order->end(), 0);
+    std::stable_sort(order->begin(), order->end(),
+                     [&](int a, int b) { return codes[a] < codes[b]; });
+  }
+  std::sort(codes.begin(), codes.end());
+  return codes;
+}
+
+// Replays sorted-order moves on the board to name them by the board's own holder indices.
+std::vector<Move> ToBoardMoves(const Layout& layout, Board board,
+                               const std::vector<uint16_t>& path) {
+  std::vector<Move> moves;
+  std::vector<int> order;
+  for (uint16_t step : path) {
+    SortedCodes(layout, board, &order);
+    const Move move{order[step >> 8], order[step & 0xff]};
+    Apply(board, move);
+    moves.push_back(move);
+  }
+  return moves;
+}
+
+}  // namespace
+
+int LowerBound(const Board& board) {
+  const Prepared p = Prepare(board);
+  const auto codes = SortedCodes(p.layout, board, nullptr);
+  std::vector<int> best(p.groups + 1);
+  return Bound(p.layout, codes.data(), p.total_balls, best);
+}
+
+SolveResult Solve(const Board& board, const SolveOptions& options) {
+  const auto started = std::chrono::steady_clock::now();
+  const Prepared p = Prepare(board);
+  SolveResult result;
+  const auto start = SortedCodes(p.layout, board, nullptr);
+  std::vector<int> best(p.groups + 1);
+  result.lower_bound = Bound(p.layout, start.data(), p.total_balls, best);
+
+  std::vector<uint16_t> path;
+  bool have_path = result.lower_bound == 0;
+  bool done = have_path;
+  result.proven_optimal = have_path;
+  auto account = [&](const Outcome& out) {
+    result.states_expanded += out.expanded;
+    result.states_stored += out.stored;
+    result.peak_memory_bytes = std::max(result.peak_memory_bytes, out.peak_bytes);
+  };
+
+  if (!done && options.quick_states > 0) {
+    const int weight_num = std::max(10, static_cast<int>(std::lround(options.quick_weight * 10)));
+    Search quick(p.layout, p.total_balls, p.groups, weight_num, 10, kUnbounded,
+                 {std::min(options.quick_states, options.max_states), options.max_memory_bytes});
+    const Outcome out = quick.Run(start.data());
+    account(out);
+    if (out.kind == Outcome::Exhausted) {
+      result.status = SolveStatus::NoSolution;
+      done = true;
+    } else if (out.kind == Outcome::Found) {
+      path = out.path;
+      have_path = true;
+      if (static_cast<int>(path.size()) == result.lower_bound) {
+        result.proven_optimal = true;
+        done = true;
+      }
+    }
+  }
+  if (!done && options.prove_optimal) {
+    const int cutoff = have_path ? static_cast<int>(path.size()) : kUnbounded;
+    Search exact(p.layout, p.total_balls, p.groups, 1, 1, cutoff,
+                 {options.max_states, options.max_memory_bytes});
+    const Outcome out = exact.Run(start.data());
+    account(out);
+    if (out.kind == Outcome::Found) {
+      path = out.path;
+      have_path = true;
+      result.proven_optimal = true;
+    } else if (out.kind == Outcome::Exhausted) {
+      result.proven_optimal = have_path;
+      if (!have_path) result.status = SolveStatus::NoSolution;
+    } else {
+      result.lower_bound = std::max(result.lower_bound, std::min(out.bound, cutoff));
+    }
+  }
+  if (have_path) {
+    result.status = SolveStatus::Solved;
+    result.moves = ToBoardMoves(p.layout, board, path);
+    if (result.proven_optimal) result.lower_bound = static_cast<int>(result.moves.size());
+  }
+  result.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return result;
+}
+
+}  // namespace zorvan::solver

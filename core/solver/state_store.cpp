@@ -1,0 +1,77 @@
+#include "core/solver/state_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zorvan::solver::detail {
+
+void Layout::Pack(const uint64_t* codes, uint64_t* key) const {
+  std::fill(key, key + words, uint64_t{0});
+  for (int i = 0; i < holders; ++i) {
+    const int offset = i * holder_bits;
+    const int word = offset / 64;
+    const int shift = offset % 64;
+    key[word] |= codes[i] << shift;
+    if (shift + holder_bits > 64) key[word + 1] |= codes[i] >> (64 - shift);
+  }
+}
+
+void Layout::Unpack(const uint64_t* key, uint64_t* codes) const {
+  const uint64_t mask = holder_bits == 64 ? ~uint64_t{0} : (uint64_t{1} << holder_bits) - 1;
+  for (int i = 0; i < holders; ++i) {
+    const int offset = i * holder_bits;
+    const int word = offset / 64;
+    const int shift = offset % 64;
+    uint64_t code = key[word] >> shift;
+    if (shift + holder_bits > 64) code |= key[word + 1] << (64 - shift);
+    codes[i] = code & mask;
+  }
+}
+
+uint64_t HashKey(const uint64_t* key, int words) {
+  uint64_t h = 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(words);
+  for (int i = 0; i < words; ++i) {
+    uint64_t x = key[i] + h;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    h = x ^ (x >> 31);
+  }
+  return h;
+}
+
+StateStore::StateStore(int words) : words_(words), slots_(1024, 0) {}
+
+StateStore::Found StateStore::Insert(const uint64_t* key) {
+  if ((size_ + 1) * 2 > slots_.size()) Grow();
+  const uint64_t hash = HashKey(key, words_);
+  const uint64_t tag = hash & 0xffffffff00000000ull;
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const uint64_t slot = slots_[at];
+    if (slot == 0) {
+      const auto index = static_cast<uint32_t>(size_);
+      slots_[at] = tag | (index + uint64_t{1});
+      keys_.insert(keys_.end(), key, key + words_);
+      ++size_;
+      return {index, true};
+    }
+    if ((slot & 0xffffffff00000000ull) == tag) {
+      const auto index = static_cast<uint32_t>((slot & 0xffffffffull) - 1);
+      if (std::memcmp(Key(index), key, sizeof(uint64_t) * words_) == 0) return {index, false};
+    }
+  }
+}
+
+void StateStore::Grow() {
+  std::vector<uint64_t> slots(slots_.size() * 2, 0);
+  const size_t mask = slots.size() - 1;
+  for (size_t index = 0; index < size_; ++index) {
+    const uint64_t hash = HashKey(Key(static_cast<uint32_t>(index)), words_);
+    size_t at = hash & mask;
+    while (slots[at] != 0) at = (at + 1) & mask;
+    slots[at] = (hash & 0xffffffff00000000ull) | (index + 1);
+  }
+  slots_.swap(slots);
+}
+
+}  // namespace zorvan::solver::detail

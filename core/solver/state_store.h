@@ -1,0 +1,66 @@
+#pragma once
+// The solver's packed states and the exact set that holds them (internal to core/solver).
+//
+// A holder is one integer: its balls from the bottom, `bits` bits each, value group + 1, so 0
+// is a free slot and an empty holder is 0. A state is its holders sorted by that integer (holder
+// order does not matter), packed side by side into `words` 64-bit words.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zorvan::solver::detail {
+
+struct Layout {
+  int holders = 0;
+  int capacity = 0;  // effective capacity: never more than the number of balls
+  int bits = 1;
+  int holder_bits = 1;
+  int words = 1;
+  uint64_t slot_mask = 1;
+
+  int Height(uint64_t code) const {
+    return (static_cast<int>(std::bit_width(code)) + bits - 1) / bits;
+  }
+  // Group + 1 of the ball at slot i (0 = bottom).
+  int Slot(uint64_t code, int i) const {
+    return static_cast<int>((code >> (i * bits)) & slot_mask);
+  }
+  uint64_t Push(uint64_t code, int height, int value) const {
+    return code | (static_cast<uint64_t>(value) << (height * bits));
+  }
+  uint64_t Pop(uint64_t code, int height) const {
+    return code & ~(slot_mask << ((height - 1) * bits));
+  }
+  void Pack(const uint64_t* codes, uint64_t* key) const;
+  void Unpack(const uint64_t* key, uint64_t* codes) const;
+};
+
+uint64_t HashKey(const uint64_t* key, int words);
+
+// Every state stored once, found again by its full packed key. Indices count from 0 in order of
+// insertion and stay valid.
+class StateStore {
+ public:
+  explicit StateStore(int words);
+
+  struct Found {
+    uint32_t index;
+    bool inserted;
+  };
+  Found Insert(const uint64_t* key);
+  const uint64_t* Key(uint32_t index) const { return &keys_[size_t{index} * words_]; }
+  size_t Size() const { return size_; }
+  size_t Bytes() const { return keys_.capacity() * 8 + slots_.capacity() * 8; }
+
+ private:
+  void Grow();
+
+  int words_;
+  size_t size_ = 0;
+  std::vector<uint64_t> keys_;
+  // 0 = free; otherwise the hash's high half over (index + 1).
+  std::vector<uint64_t> slots_;
+};
+
+}  // namespace zorvan::solver::detail
