@@ -175,6 +175,10 @@ void ForeignTable(const fs::path& file) {
   sqlite3_close(db);
 }
 
+void PrintTo(const BadFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
 class PrefStoreBadFileTest : public PrefStoreTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(PrefStoreBadFileTest, IsMovedAsideAndTheStoreStartsEmpty) {

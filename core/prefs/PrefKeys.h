@@ -1,0 +1,51 @@
+#pragma once
+// Every key the game keeps in the preference store, each with the value its readers get while
+// the key is absent. Features name their keys through these constants only.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// How the integer stored under a key is read.
+enum class PrefType {
+  Int,      // a number
+  Bool,     // true only when it equals 1 (written as 1 or 0)
+  NonZero,  // true when it is not 0
+};
+
+struct PrefKey {
+  std::string_view Name;
+  PrefType Type;
+  int32_t Default;  // while absent; for a flag, 1 is true and 0 false
+};
+
+namespace PrefKeys {
+
+// The highest level completed in a game mode, under "{0}_Level_Complete" with the mode's name.
+inline constexpr std::string_view LEVEL_COMPLETE_PATTERN = "{0}_Level_Complete";
+inline constexpr int32_t LEVEL_COMPLETE_DEFAULT = 0;
+// "Normal" gives "Normal_Level_Complete".
+std::string LevelCompleteKey(std::string_view modeName);
+
+inline constexpr PrefKey COINS{"Coins", PrefType::Int, 0};
+inline constexpr PrefKey IS_SOUND_ENABLE{"IsSoundEnable", PrefType::Bool, 1};
+inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefType::Int, 0};
+inline constexpr PrefKey RATING_NEXT_MIN_COUNT{"Rating_NEXT_MIN_COUNT", PrefType::Int, 5};
+inline constexpr PrefKey RATED{"Rated", PrefType::Bool, 0};
+inline constexpr PrefKey HAVE_SETUP_CONSENT{"HaveSetupConsent", PrefType::NonZero, 0};
+inline constexpr PrefKey IS_FIRST_TIME{"IsFirstTime", PrefType::Bool, 1};
+
+// The keys above with fixed names (the progress keys are built per mode).
+inline constexpr std::array<PrefKey, 7> FIXED_KEYS{
+    COINS, IS_SOUND_ENABLE,    TOTAL_GAME_COUNT, RATING_NEXT_MIN_COUNT,
+    RATED, HAVE_SETUP_CONSENT, IS_FIRST_TIME};
+
+// The stored integer, or the key's default while absent.
+int32_t Read(const PrefKey& key);
+// The key as a flag by its own rule: Bool keys are true only at 1, the others when not 0.
+bool ReadFlag(const PrefKey& key);
+void Write(const PrefKey& key, int32_t value);
+// Stores 1 or 0.
+void WriteFlag(const PrefKey& key, bool value);
+
+}  // namespace PrefKeys
