@@ -1,0 +1,34 @@
+#pragma once
+// The scene loader: opens scenes by name, optionally behind the shared loading panel, and
+// carries the chosen mode and level into the game scene.
+#include <string>
+
+#include "core/levels/LevelData.h"
+#include "tasks/Zorvan_Singleton.h"
+
+namespace MyGame {
+
+inline constexpr const char* GAME_SCENE = "Zorvan_Main";
+inline constexpr const char* MENU_SCENE = "Zorvan_MainMenu";
+
+class Zorvan_GameManager : public Zorvan_Singleton<Zorvan_GameManager> {
+ public:
+  // The choice carried into the game scene: Easy with the empty level until the first choice.
+  static ::LoadGameData LoadGameData;
+
+  // The stored number of games played.
+  static int TOTAL_GAME_COUNT();
+  static void TOTAL_GAME_COUNT(int value);
+
+  // Opens a scene; with showLoading the scene changes once the loading panel has come in.
+  static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
+  // Stores the choice and opens the game scene (level tiles).
+  static void LoadGam1(const ::LoadGameData& data, bool showLoading, float loadingScreenSpeed);
+  // The same, for restart and the next level.
+  static void LoadGam2(const ::LoadGameData& data, bool showLoading, float loadingScreenSpeed);
+
+ protected:
+  void OnInit() override;
+};
+
+}  // namespace MyGame
