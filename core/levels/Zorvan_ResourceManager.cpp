@@ -1,0 +1,70 @@
+#include "core/levels/Zorvan_ResourceManager.h"
+
+#include "core/prefs/PrefKeys.h"
+#include "core/prefs/Zorvan_PrefManager.h"
+#include "platform/base/log.h"
+
+void Zorvan_ResourceManager::Visit(engine::FieldVisitor& v) {
+  v("_modeLvlAssets", _modeLvlAssets);
+}
+
+void Zorvan_ResourceManager::OnInit() {
+  Zorvan_Singleton::OnInit();
+  InitLevels();
+}
+
+void Zorvan_ResourceManager::InitLevels() {
+  for (size_t i = 0; i < _modeLvlAssets.size(); ++i) {
+    const auto mode = static_cast<GameMode>(i);
+    const auto& asset = _modeLvlAssets[i];
+    if (!asset) {
+      engine::LogError("level file of mode " + std::string(GameModeName(mode)) + " is missing");
+      continue;
+    }
+    try {
+      const auto group = engine::ReadJsonRecord<LevelGroup>(asset->Text(), asset->Name());
+      _modeAndLevels[mode] = group.levels;
+    } catch (const engine::DataError& e) {
+      // A broken file leaves its mode without levels; the game goes on.
+      engine::LogError(std::string("cannot read levels: ") + e.what());
+    }
+  }
+}
+
+const std::vector<Level>& Zorvan_ResourceManager::GetLevels(GameMode mode) {
+  static const std::vector<Level> kNone;
+  const auto* self = Instance();
+  if (self == nullptr) return kNone;
+  auto it = self->_modeAndLevels.find(mode);
+  return it == self->_modeAndLevels.end() ? kNone : it->second;
+}
+
+Level Zorvan_ResourceManager::GetLevel(GameMode mode, int no) {
+  const auto& levels = GetLevels(mode);
+  if (no < 1 || no > static_cast<int>(levels.size())) return {};
+  return levels[static_cast<size_t>(no - 1)];
+}
+
+Level Zorvan_ResourceManager::GetLevel(GameMode mode) {
+  return GetLevel(mode, GetCompletedLevel(mode) + 1);
+}
+
+bool Zorvan_ResourceManager::HasLevel(GameMode mode, int lvl) {
+  return static_cast<int>(GetLevels(mode).size()) >= lvl;
+}
+
+bool Zorvan_ResourceManager::IsLevelLocked(GameMode mode, int no) {
+  return GetCompletedLevel(mode) + 1 < no;
+}
+
+int Zorvan_ResourceManager::GetCompletedLevel(GameMode mode) {
+  return Zorvan_PrefManager::GetInt(PrefKeys::LevelCompleteKey(GameModeName(mode)),
+                                    PrefKeys::LEVEL_COMPLETE_DEFAULT);
+}
+
+void Zorvan_ResourceManager::CompleteLevel(GameMode mode, int lvl) {
+  const Level next = GetLevel(mode);
+  if (next.IsEmpty()) return;
+  if (lvl >= next.no)
+    Zorvan_PrefManager::SetInt(PrefKeys::LevelCompleteKey(GameModeName(mode)), lvl);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The level catalogue: reads every level file once and answers every question about levels.
+// Progress is the highest completed level number per mode, in the preference store.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/levels/LevelData.h"
+#include "platform/engine/fields.h"
+#include "platform/world/text_asset.h"
+#include "tasks/Zorvan_Singleton.h"
+
+class Zorvan_ResourceManager : public Zorvan_Singleton<Zorvan_ResourceManager> {
+ public:
+  void Visit(engine::FieldVisitor& v) override;
+
+  // The mode's levels in file order; empty without a catalogue or a file.
+  static const std::vector<Level>& GetLevels(GameMode mode);
+  // The level with number `no` (by position), or the empty record when there is none.
+  static Level GetLevel(GameMode mode, int no);
+  // The next level to play.
+  static Level GetLevel(GameMode mode);
+  static bool HasLevel(GameMode mode, int lvl);
+  static bool IsLevelLocked(GameMode mode, int no);
+  static int GetCompletedLevel(GameMode mode);
+  // Stores `lvl` as the mode's progress when it is at or past the next level to play.
+  static void CompleteLevel(GameMode mode, int lvl);
+
+ protected:
+  void OnInit() override;
+
+ private:
+  void InitLevels();
+
+  // Position i holds the level file of the mode whose value is i.
+  std::vector<std::shared_ptr<const engine::TextAsset>> _modeLvlAssets;
+  std::map<GameMode, std::vector<Level>> _modeAndLevels;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// A fresh headless engine with the game's components registered and a preference store in a
+// temporary folder of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/Registration.h"
+#include "platform/prefs/pref_store.h"
+#include "support/engine_fixture.h"
+
+namespace testsupport {
+
+class GameTest : public EngineTest {
+ protected:
+  GameTest() {
+    RegisterCoreComponents();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dataDir = std::filesystem::path(::testing::TempDir()) / "zorvan_game_tests" /
+              (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    setenv("ZORVAN_DATA_DIR", dataDir.c_str(), 1);
+    engine::OpenPrefs(dataDir / "prefs.sqlite3");
+  }
+  ~GameTest() override { engine::ClosePrefs(); }
+
+  std::filesystem::path dataDir;
+};
+
+}  // namespace testsupport
