@@ -261,9 +261,8 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path file, SqlitePrefStoreOpti
         return;
       }
       problem = fmt::format(
-          "is not a usable database ({}); moved it to {} but cannot create a "
-          "new one ({})",
-          why, aside.filename().string(), reopenWhy);
+          "is not a usable database ({}); moved it to {} but cannot create a new one ({})", why,
+          aside.filename().string(), reopenWhy);
     } else {
       problem =
           fmt::format("is not a usable database ({}) and cannot be moved aside ({})", why, moveWhy);
