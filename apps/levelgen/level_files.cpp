@@ -1,0 +1,136 @@
+#include "apps/levelgen/level_files.h"
+
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace levelgen {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Parse(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(fmt::format("{}: cannot be read", path));
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const Json::parse_error& e) {
+    throw InputError(fmt::format("{}: not valid JSON: {}", path, e.what()));
+  }
+}
+
+// A member that is absent takes its empty value; one of the wrong kind is an error.
+const Json* Member(const Json& object, const char* name, bool (Json::*is)() const,
+                   const std::string& where) {
+  auto it = object.find(name);
+  if (it == object.end()) return nullptr;
+  if (!((*it).*is)()) throw InputError(fmt::format("{}: \"{}\" has the wrong type", where, name));
+  return &*it;
+}
+
+int Int32(const Json& value, const std::string& where) {
+  if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN ||
+      value.get<int64_t>() > INT32_MAX) {
+    throw InputError(fmt::format("{}: {} is not a 32-bit integer", where, value.dump()));
+  }
+  return value.get<int>();
+}
+
+// Fills a settings record through its visitor, by member name.
+struct SettingsReader {
+  const Json& object;
+  std::string where;
+
+  void operator()(const char* name, std::pair<int32_t, int32_t>& range) {
+    const Json* v = Member(object, name, &Json::is_array, where);
+    if (!v) throw InputError(fmt::format("{}: \"{}\" is missing", where, name));
+    if (v->size() != 2) {
+      throw InputError(fmt::format("{}: \"{}\" is not [minimum, maximum]", where, name));
+    }
+    range = {Int32((*v)[0], where + "." + name), Int32((*v)[1], where + "." + name)};
+  }
+  void operator()(const char* name, int32_t& value) {
+    auto it = object.find(name);
+    if (it == object.end()) throw InputError(fmt::format("{}: \"{}\" is missing", where, name));
+    value = Int32(*it, where + "." + name);
+  }
+};
+
+}  // namespace
+
+std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity) {
+  const Json root = Parse(path);
+  if (!root.is_object()) throw InputError(fmt::format("{}: the root is not an object", path));
+  std::vector<FileLevel> levels;
+  const Json* list = Member(root, "levels", &Json::is_array, path);
+  if (!list) return levels;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& level = (*list)[i];
+    std::string where = fmt::format("{}: level at position {}", path, i);
+    if (!level.is_object()) throw InputError(where + ": not an object");
+    FileLevel out;
+    if (const Json* no = Member(level, "no", &Json::is_number, where)) out.no = Int32(*no, where);
+    where = fmt::format("{}: level {} (position {})", path, out.no, i);
+    out.board.capacity = capacity;
+    if (const Json* map = Member(level, "map", &Json::is_array, where)) {
+      for (size_t h = 0; h < map->size(); ++h) {
+        const std::string column = fmt::format("{}: holder {}", where, h);
+        const Json& c = (*map)[h];
+        if (!c.is_object()) throw InputError(column + ": not an object");
+        auto& balls = out.board.holders.emplace_back();
+        if (const Json* values = Member(c, "values", &Json::is_array, column)) {
+          for (const Json& v : *values) balls.push_back(Int32(v, column));
+        }
+      }
+    }
+    if (auto error = zorvan::solver::CheckBoard(out.board); !error.empty()) {
+      throw InputError(where + ": " + error);
+    }
+    levels.push_back(std::move(out));
+  }
+  return levels;
+}
+
+Settings ReadSettings(const std::string& path) {
+  const Json root = Parse(path);
+  if (!root.is_object()) throw InputError(fmt::format("{}: the root is not an object", path));
+  Settings settings;
+  if (auto it = root.find("seed"); it != root.end()) {
+    if (!it->is_number_unsigned()) {
+      throw InputError(fmt::format("{}: \"seed\" is not a whole number from 0", path));
+    }
+    settings.seed = it->get<uint64_t>();
+  }
+  const Json* modes = Member(root, "modes", &Json::is_array, path);
+  if (!modes) throw InputError(fmt::format("{}: \"modes\" is missing", path));
+  for (size_t i = 0; i < modes->size(); ++i) {
+    const Json& m = (*modes)[i];
+    const std::string where = fmt::format("{}: mode at position {}", path, i);
+    if (!m.is_object()) throw InputError(where + ": not an object");
+    zorvan::solver::ModePlan plan;
+    if (const Json* name = Member(m, "name", &Json::is_string, where)) {
+      plan.name = name->get<std::string>();
+    }
+    SettingsReader reader{m, where};
+    plan.settings.Visit(reader);
+    if (auto error = zorvan::solver::CheckPlan(plan); !error.empty()) {
+      throw InputError(fmt::format("{}: {}", path, error));
+    }
+    settings.modes.push_back(std::move(plan));
+  }
+  return settings;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) throw InputError(fmt::format("{}: cannot be written", path));
+}
+
+}  // namespace levelgen

@@ -1,0 +1,37 @@
+#pragma once
+// Reading what the level generator is given: level files (to solve) and its settings file.
+// Every error names the file and the place ("Hard.json: level 12 (position 11): ...").
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/solver/generator.h"
+
+namespace levelgen {
+
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct FileLevel {
+  int no = 0;
+  zorvan::solver::Board board;
+};
+
+// The levels of one level file, in file order, each checked with the given holder capacity.
+std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity);
+
+struct Settings {
+  uint64_t seed = 1;
+  std::vector<zorvan::solver::ModePlan> modes;
+};
+
+// {"seed": 7, "modes": [{"name": "Easy", "_targetSwapRange": [2, 12], ...}, ...]}
+Settings ReadSettings(const std::string& path);
+
+// Writes text to a file, or throws InputError naming it.
+void WriteFile(const std::string& path, const std::string& text);
+
+}  // namespace levelgen
