@@ -1,0 +1,30 @@
+#pragma once
+// Loading assets once per path. An asset stays cached while anything holds it (a scene's
+// components, a template's copies, code); the next load after the last holder let go reads the
+// file again, so a new scene or a new engine sees the current files.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+// The bytes of an asset path (relative to the assets folder), through the current engine's
+// scene library, which answers texts registered by tests first. A missing file is a DataError
+// naming the path.
+std::string ReadAssetBytes(const std::string& path);
+
+// The stem of an asset path: "sounds/pop.wav" gives "pop".
+std::string AssetName(const std::string& path);
+
+template <class T, class Make>
+std::shared_ptr<const T> LoadCached(const std::string& path, Make&& make) {
+  static std::unordered_map<std::string, std::weak_ptr<const T>> cache;
+  if (auto it = cache.find(path); it != cache.end()) {
+    if (auto held = it->second.lock()) return held;
+  }
+  std::shared_ptr<const T> loaded = make(path);
+  cache[path] = loaded;
+  return loaded;
+}
+
+}  // namespace engine

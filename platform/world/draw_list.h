@@ -1,0 +1,43 @@
+#pragma once
+// What a drawing backend draws, gathered from the world without drawing anything: the main
+// camera's view and every visible picture, back to front. The engine core never draws; a
+// backend calls BuildDrawList in its Draw and puts the items on screen.
+//
+// Order: by sorting order, then farther first (larger world z), then creation order; an
+// outline's grown shape lies just below its sprite, its ring just above. Objects on layers
+// outside the camera's culling mask, disabled renderers, hidden outlines and renderers without a
+// sprite are left out.
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/world/sprite.h"
+
+namespace engine {
+
+class Camera;
+
+struct SpriteDraw {
+  const Sprite* sprite = nullptr;  // never null in a built list
+  // From the sprite's own units (Sprite::LocalBounds) to world units.
+  Mat4 world;
+  Color color;  // multiplies the picture's pixels
+  bool flipX = false;
+  bool flipY = false;
+  bool silhouette = false;  // only the picture's shape, filled with `color` (an outline)
+  int32_t sortingOrder = 0;
+};
+
+struct DrawList {
+  const Camera* camera = nullptr;  // nothing is drawn without a main camera
+  Vec2 viewCenter;                 // world units
+  Vec2 viewSize;                   // world units
+  float viewRotation = 0;          // degrees about z
+  Color background;
+  std::vector<SpriteDraw> items;
+};
+
+// Fills `out` (its storage is reused from frame to frame).
+void BuildDrawList(DrawList& out);
+
+}  // namespace engine

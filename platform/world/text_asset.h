@@ -1,0 +1,22 @@
+#pragma once
+// A text file shipped with the app (level files, settings), loaded once per path.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class TextAsset {
+ public:
+  TextAsset(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+  // Path relative to the assets folder; a missing file is a DataError naming the path.
+  static std::shared_ptr<const TextAsset> Load(const std::string& path);
+
+  const std::string& Name() const { return name_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string name_;
+  std::string text_;
+};
+
+}  // namespace engine
