@@ -1,0 +1,92 @@
+#include "core/board/Zorvan_Holder.h"
+
+#include "core/board/BoardSound.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+#include "tasks/InvalidOperation.h"
+
+void Zorvan_Holder::Visit(engine::FieldVisitor& v) {
+  v("Ballpos", Ballpos);
+  v("_maxBalls", _maxBalls);
+  v("_ballRadius", _ballRadius);
+  v("_popClip", _popClip);
+  v("_putClip", _putClip);
+  v("Holdercompletesound", Holdercompletesound);
+  v("whoosh", whoosh);
+}
+
+engine::Vec2 Zorvan_Holder::GetBallPosition(int index) const {
+  const engine::Object* anchor = Ballpos ? Ballpos.get() : GetObject();
+  const engine::Vec3 local{2 * _ballRadius * static_cast<float>(index), 0, 0};
+  return anchor->TransformPoint(local).XY();
+}
+
+engine::Vec2 Zorvan_Holder::PendingPoint() const {
+  return GetBallPosition(_maxBalls) + engine::Vec2{0, 0.5f};
+}
+
+void Zorvan_Holder::IsPending(bool v) {
+  if (v == _isPending) return;
+  if (_balls.empty()) {
+    _isPending = false;
+    return;
+  }
+  if (v) {
+    PendingBall_ = TopBall();
+    PendingBall_->Move({PendingPoint()});
+    PlayClipIfCan(_popClip, 0.5f);
+  } else if (PendingBall_) {
+    PendingBall_->Move({GetBallPosition(static_cast<int>(_balls.size()) - 1)});
+    PendingBall_ = nullptr;
+    PlayClipIfCan(_popClip, 0.5f);
+  }
+  _isPending = v;
+}
+
+Zorvan_Ball* Zorvan_Holder::RemoveTopBall() {
+  if (_balls.empty()) throw InvalidOperationError("RemoveTopBall on an empty holder");
+  Zorvan_Ball* b = TopBall();
+  _balls.pop_back();
+  PendingBall_ = nullptr;
+  IsPending(false);
+  return b;
+}
+
+void Zorvan_Holder::Move(Zorvan_Ball* ball) {
+  if (_isPending) IsPending(false);
+  PlayClipIfCan(_putClip, 0.5f);
+  _balls.emplace_back(ball);
+  ball->Move({PendingPoint() + engine::Vec2{0, 0.1f},
+              GetBallPosition(static_cast<int>(_balls.size()) - 1)});
+  ball->SetOutlineHidden(true);
+  ball->PlayState("Scaledown");
+}
+
+void Zorvan_Holder::Init(std::vector<Zorvan_Ball*> balls) {
+  if (Initialized_) return;
+  for (Zorvan_Ball* b : balls) {
+    const engine::Vec2 p = GetBallPosition(static_cast<int>(_balls.size()));
+    b->GetObject()->SetPosition({p.x, p.y, 0});
+    _balls.emplace_back(b);
+  }
+  Initialized_ = true;
+}
+
+void Zorvan_Holder::Ballstatus(bool /*_val*/) {
+  for (const auto& b : _balls) {
+    if (b) b->GetObject()->SetParent(GetObject(), true);
+  }
+}
+
+void Zorvan_Holder::OnUpdate() {
+  if (!FinalEffect) return;
+  engine::Object* o = GetObject();
+  const float f = engine::Clamp01(engine::Engine::Get().DeltaTime() * 4);
+  const engine::Vec3 p = o->Position();
+  o->SetPosition(p + (Finaltargetpos - p) * f);
+}
+
+void Zorvan_Holder::PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip,
+                                  float volume) const {
+  board::PlayClipIfCan(clip, volume);
+}

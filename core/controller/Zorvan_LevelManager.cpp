@@ -1,0 +1,205 @@
+#include "core/controller/Zorvan_LevelManager.h"
+
+#include <map>
+
+#include "core/board/BoardSound.h"
+#include "core/board/Layout.h"
+#include "core/game/Zorvan_GameManager.h"
+#include "core/levels/Zorvan_ResourceManager.h"
+#include "core/timer/TimeManager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/world/physics2d.h"
+#include "platform/world/vibration.h"
+
+engine::Event<> Zorvan_LevelManager::LevelCompleted;
+
+void Zorvan_LevelManager::Visit(engine::FieldVisitor& v) {
+  v("_camera", _camera);
+  v("_holderTemplate", _holderTemplate);
+  v("_ballTemplate", _ballTemplate);
+  v("_winClip", _winClip);
+  v("numRows", numRows);
+  v("numColumns", numColumns);
+  v("tilesizex", tilesizex);
+  v("tilesizey", tilesizey);
+}
+
+void Zorvan_LevelManager::OnCreate() {
+  _instance = this;
+  _gameMode = MyGame::Zorvan_GameManager::LoadGameData.GameMode;
+  _level = MyGame::Zorvan_GameManager::LoadGameData.Level;
+  numRows = static_cast<int32_t>(_level.map.size());
+  LoadLevel();
+  _currentState = State::Playing;
+}
+
+std::vector<engine::Vec2>& Zorvan_LevelManager::GenerateGrid() {
+  const engine::Camera* cam = engine::Camera::Main();
+  const float h = cam != nullptr ? cam->OrthographicSize() : 5.0f;
+  const float a = cam != nullptr ? cam->Aspect() : 1.0f;
+  layout::AppendHolderGrid(h, a, {numRows, numColumns, tilesizex, tilesizey}, posiholderlist);
+  return posiholderlist;
+}
+
+void Zorvan_LevelManager::LoadLevel() {
+  const auto& positions = GenerateGrid();
+  auto& eng = engine::Engine::Get();
+  for (size_t i = 0; i < _level.map.size(); ++i) {
+    const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2{};
+    engine::Object* ho = eng.Instantiate(_holderTemplate, {at.x, at.y, 0});
+    auto* holder = ho != nullptr ? ho->GetComponent<Zorvan_Holder>() : nullptr;
+    if (holder == nullptr) {
+      engine::LogError("the holder template has no Zorvan_Holder");
+      continue;
+    }
+    std::vector<Zorvan_Ball*> balls;
+    for (const int32_t g : _level.map[i].values) {
+      engine::Object* bo = eng.Instantiate(_ballTemplate);
+      auto* ball = bo != nullptr ? bo->GetComponent<Zorvan_Ball>() : nullptr;
+      if (ball == nullptr) {
+        engine::LogError("the ball template has no Zorvan_Ball");
+        continue;
+      }
+      ball->GroupId(g);
+      balls.push_back(ball);
+    }
+    holder->Init(std::move(balls));
+    _holders.emplace_back(holder);
+  }
+}
+
+void Zorvan_LevelManager::OnUpdate() {
+  if (_currentState != State::Playing) return;
+  const auto& input = engine::Engine::Get().GetInput();
+  if (!input.PointerWentDown() || !_camera) return;
+  const engine::Vec2 world = _camera->ScreenToWorldPoint(input.PointerPosition());
+  const engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world);
+  if (hit == nullptr) return;
+  if (auto* holder = hit->GetObject()->GetComponent<Zorvan_Holder>()) OnClickHolder(holder);
+}
+
+void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
+  Zorvan_Holder* P = nullptr;
+  for (const auto& h : _holders) {
+    if (h && h->IsPending()) {
+      P = h.get();
+      break;
+    }
+  }
+  if (P == nullptr || P == T) {
+    if (T->Balls().empty()) return;
+    T->IsPending(!T->IsPending());
+    Zorvan_Ball* top = T->TopBall();
+    if (top->OutlineHidden()) {
+      top->SetOutlineHidden(false);
+      top->PlayState("Scaleup");
+    } else {
+      top->SetOutlineHidden(true);
+      top->PlayState("Scaledown");
+    }
+    engine::LogInfo(std::string("OnClickHolder IsFull :") + (T->IsFull() ? "True" : "False"));
+  } else {
+    Zorvan_Ball* moving = P->TopBall();
+    const Zorvan_Ball* target = T->TopBall();
+    const bool legal =
+        target == nullptr || (moving->GroupId() == target->GroupId() && !T->IsFull());
+    if (legal) {
+      _undoStack.push({P, T, moving});
+      MoveBallFromOneToAnother(P, T);
+      engine::LogInfo("MoveBallFromOneToAnother  :");
+    } else {
+      // A refused drop passes the selection on.
+      P->IsPending(false);
+      T->IsPending(true);
+      moving->SetOutlineHidden(true);
+      moving->PlayState("Scaledown");
+      T->TopBall()->SetOutlineHidden(true);
+      T->TopBall()->PlayState("Scaledown");
+      engine::LogInfo("IsPending  :");
+    }
+  }
+  CelebrateIfCompleted(T);
+}
+
+void Zorvan_LevelManager::CelebrateIfCompleted(Zorvan_Holder* holder) {
+  if (!CheckHolderFullwithsameItem(holder) || holder->FullwithsameId) return;
+  holder->FullwithsameId = true;
+  if (engine::Vibration().Supported()) {
+    engine::Vibration().Vibrate();
+    board::PlayClipIfCan(holder->HolderCompleteSound(), 0.25f);
+  }
+  for (const auto& b : holder->Balls()) {
+    if (b) b->Celebrate();
+  }
+}
+
+void Zorvan_LevelManager::MoveBallFromOneToAnother(Zorvan_Holder* fromHolder,
+                                                   Zorvan_Holder* toHolder) {
+  Zorvan_Ball* b = fromHolder->RemoveTopBall();
+  toHolder->Move(b);
+  CheckAndGameOver();
+}
+
+bool Zorvan_LevelManager::CheckHolderFullwithsameItem(const Zorvan_Holder* holder) const {
+  const auto& balls = holder->Balls();
+  if (balls.size() < 4) return false;
+  for (const auto& b : balls) {
+    if (b->GroupId() != balls.front()->GroupId()) return false;
+  }
+  return true;
+}
+
+void Zorvan_LevelManager::CheckAndGameOver() {
+  std::map<int, int> holdersPerGroup;
+  for (const auto& h : _holders) {
+    const auto& balls = h->Balls();
+    if (balls.empty()) continue;
+    for (const auto& b : balls) {
+      if (b->GroupId() != balls.front()->GroupId()) return;
+    }
+    if (++holdersPerGroup[balls.front()->GroupId()] > 1) return;
+  }
+  OverTheGame();
+}
+
+void Zorvan_LevelManager::OnClickUndo() {
+  if (_currentState != State::Playing || _undoStack.empty()) return;
+  const MoveData m = _undoStack.top();
+  _undoStack.pop();
+  if (!m.ToHolder || !m.FromHolder || m.ToHolder->Balls().empty()) return;
+  MoveBallFromOneToAnother(m.ToHolder.get(), m.FromHolder.get());
+}
+
+void Zorvan_LevelManager::OverTheGame() {
+  if (_currentState != State::Playing) return;
+  PlayClipIfCan(_winClip, 0.25f);
+  _currentState = State::Over;
+  TimeManager::Timeover = true;
+  Invoke("Holderstatus", 0.3f, [this] { Holderstatus(); });
+}
+
+void Zorvan_LevelManager::Holderstatus() {
+  for (const auto& h : _holders) {
+    if (h) h->Ballstatus(true);
+  }
+  StartRoutine(HoldersAnimation());
+}
+
+engine::Routine Zorvan_LevelManager::HoldersAnimation() {
+  for (const auto& h : _holders) {
+    co_await engine::WaitSeconds(0.5f);
+    if (!h) continue;
+    PlayClipIfCan(h->WhooshSound(), 0.25f);
+    const engine::Vec3 p = h->GetObject()->Position();
+    h->Finaltargetpos = {p.x > 0 ? p.x + 10 : p.x - 10, p.y, p.z};
+    h->FinalEffect = true;
+  }
+  Zorvan_ResourceManager::CompleteLevel(_gameMode, _level.no);
+  LevelCompleted.Raise();
+}
+
+void Zorvan_LevelManager::PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip,
+                                        float volume) const {
+  board::PlayClipIfCan(clip, volume);
+}
