@@ -10,9 +10,15 @@ namespace engine {
 namespace {
 Engine* g_engine = nullptr;
 
+// Hooks run every frame: the context line is built only when an error escapes.
 template <class F>
 void GuardHook(Component* c, const char* hook, F&& fn) {
-  Guard(std::string(c->TypeName()) + "." + hook + " on '" + c->GetObject()->Name() + "'", fn);
+  try {
+    fn();
+  } catch (...) {
+    Guard(std::string(c->TypeName()) + "." + hook + " on '" + c->GetObject()->Name() + "'",
+          [] { throw; });
+  }
 }
 }  // namespace
 
