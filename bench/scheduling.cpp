@@ -164,46 +164,36 @@ void RunFrames(benchmark::State& state, Waiting waiting) {
   state.counters["calls_per_frame"] = static_cast<double>(world.Calls()) / frames;
 }
 
-void BM_FrameRoutinesStepping(benchmark::State& state) {
-  RunFrames(state, Waiting::NextFrame);
-}
-BENCHMARK(BM_FrameRoutinesStepping)
-    ->ArgName("calls")
-    ->Arg(kTimedCalls)
-    ->Arg(0)
-    ->Unit(benchmark::kMicrosecond);
+struct Kind {
+  Waiting waiting;
+  const char* benchmark;
+  const char* description;
+};
+const Kind kKinds[] = {
+    {Waiting::NextFrame, "FrameRoutinesStepping", "routines stepping, timed calls re-arming"},
+    {Waiting::FarFuture, "FrameRoutinesWaiting", "routines and timed calls waiting"},
+    {Waiting::TaskEveryFrame, "FrameEveryFrameTasks", "per-frame tasks of the frame-task runner"},
+};
 
-void BM_FrameRoutinesWaiting(benchmark::State& state) {
-  RunFrames(state, Waiting::FarFuture);
+void RegisterBenchmarks() {
+  for (const Kind& kind : kKinds) {
+    auto* b = benchmark::RegisterBenchmark(
+        kind.benchmark,
+        [waiting = kind.waiting](benchmark::State& state) { RunFrames(state, waiting); });
+    b->ArgName("calls")->Arg(kTimedCalls)->Unit(benchmark::kMicrosecond);
+    if (kind.waiting == Waiting::NextFrame) b->Arg(0);  // the routines' share alone
+  }
 }
-BENCHMARK(BM_FrameRoutinesWaiting)
-    ->ArgName("calls")
-    ->Arg(kTimedCalls)
-    ->Unit(benchmark::kMicrosecond);
-
-void BM_FrameEveryFrameTasks(benchmark::State& state) {
-  RunFrames(state, Waiting::TaskEveryFrame);
-}
-BENCHMARK(BM_FrameEveryFrameTasks)
-    ->ArgName("calls")
-    ->Arg(kTimedCalls)
-    ->Unit(benchmark::kMicrosecond);
 
 // Heap allocations in 1,000 frames after warm-up, per kind of waiting.
 bool CheckNoAllocations() {
   bool ok = true;
-  const struct {
-    Waiting waiting;
-    const char* name;
-  } kinds[] = {{Waiting::NextFrame, "routines stepping, timed calls re-arming"},
-               {Waiting::FarFuture, "routines and timed calls waiting"},
-               {Waiting::TaskEveryFrame, "per-frame tasks of the frame-task runner"}};
-  for (const auto& kind : kinds) {
+  for (const Kind& kind : kKinds) {
     World world(kind.waiting, kTimedCalls);
     const uint64_t before = g_allocations.load();
     for (int i = 0; i < 1000; ++i) world.Frame();
     const uint64_t allocations = g_allocations.load() - before;
-    std::printf("heap allocations in 1000 frames (%s): %llu\n", kind.name,
+    std::printf("heap allocations in 1000 frames (%s): %llu\n", kind.description,
                 static_cast<unsigned long long>(allocations));
     ok = ok && allocations == 0;
   }
@@ -213,6 +203,7 @@ bool CheckNoAllocations() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RegisterBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
