@@ -38,19 +38,45 @@ constexpr int kUnbounded = std::numeric_limits<int>::max();
 // ball's group; each of the two holders' (run - extra) changes by at most one, and both can
 // only push best_g the same way by one, so h changes by at most one per move. Zero exactly when
 // won: then every ball lies in the bottom run of its group's best holder.
+// One holder's part of the bound: its bottom group + 1 (0 when empty) and run - extra.
+struct Term {
+  int bottom;
+  int value;
+  int run;
+};
+
+Term TermOf(const Layout& layout, uint64_t code) {
+  if (code == 0) return {0, 0, 0};
+  const int height = layout.Height(code);
+  const int bottom = layout.Slot(code, 0);
+  int k = 1;
+  while (k < height && layout.Slot(code, k) == bottom) ++k;
+  const int run = k;
+  int extra = 0;
+  for (; k < height; ++k) extra += layout.Slot(code, k) == bottom;
+  return {bottom, run - extra, run};
+}
+
+// The term after the top ball (group + 1 = ball) is taken off or put on; height before.
+Term AfterTake(Term t, int height, int ball) {
+  if (height == 1) return {0, 0, 0};
+  if (t.run == height) return {t.bottom, t.value - 1, t.run - 1};
+  if (ball == t.bottom) return {t.bottom, t.value + 1, t.run};
+  return t;
+}
+Term AfterPut(Term t, int height, int ball) {
+  if (height == 0) return {ball, 1, 1};
+  if (ball != t.bottom) return t;
+  if (t.run == height) return {t.bottom, t.value + 1, t.run + 1};
+  return {t.bottom, t.value - 1, t.run};
+}
+
+// Fills best (indexed by group + 1, each at least 0) and returns the bound.
 int Bound(const Layout& layout, const uint64_t* codes, int total_balls, std::vector<int>& best) {
   std::fill(best.begin(), best.end(), 0);
   for (int i = 0; i < layout.holders; ++i) {
-    const uint64_t code = codes[i];
-    if (code == 0) continue;
-    const int height = layout.Height(code);
-    const int bottom = layout.Slot(code, 0);
-    int k = 1;
-    while (k < height && layout.Slot(code, k) == bottom) ++k;
-    const int run = k;
-    int extra = 0;
-    for (; k < height; ++k) extra += layout.Slot(code, k) == bottom;
-    best[bottom] = std::max(best[bottom], run - extra);
+    const Term t = TermOf(layout, codes[i]);
+    if (t.bottom) best[t.bottom] = std::max(best[t.bottom], t.value);
   }
   return total_balls - std::accumulate(best.begin(), best.end(), 0);
 }
@@ -138,7 +164,10 @@ class Search {
         child_(layout.holders),
         key_(layout.words),
         heights_(layout.holders),
-        tops_(layout.holders) {}
+        tops_(layout.holders),
+        terms_(layout.holders),
+        first_by_top_(groups + 1),
+        next_by_top_(layout.holders) {}
 
   Outcome Run(const uint64_t* start) {
     Outcome out;
@@ -175,28 +204,58 @@ class Search {
     for (int i = 0; i < n; ++i) {
       heights_[i] = layout_.Height(codes_[i]);
       tops_[i] = heights_[i] ? layout_.Slot(codes_[i], heights_[i] - 1) : 0;
+      terms_[i] = TermOf(layout_, codes_[i]);
       empties += heights_[i] == 0;
+    }
+    std::fill(best_.begin(), best_.end(), 0);
+    for (int i = empties; i < n; ++i) {
+      best_[terms_[i].bottom] = std::max(best_[terms_[i].bottom], terms_[i].value);
+    }
+    const int h_node = h_[node];
+    // Holders with room, listed by their top ball; the first empty holder takes any ball.
+    std::fill(first_by_top_.begin(), first_by_top_.end(), -1);
+    for (int i = n - 1; i >= empties; --i) {
+      if (heights_[i] < layout_.capacity) {
+        next_by_top_[i] = first_by_top_[tops_[i]];
+        first_by_top_[tops_[i]] = i;
+      }
     }
     const int g = g_[node] + 1;
     for (int from = empties; from < n; ++from) {
       // A holder equal to the one before it makes the same moves.
       if (from > empties && codes_[from] == codes_[from - 1]) continue;
       const int ball = tops_[from];
+      const uint64_t from_code = layout_.Pop(codes_[from], heights_[from]);
+      const Term from_term = AfterTake(terms_[from], heights_[from], ball);
       // Empty holders sort first and are alike: only the first is a target. A lone ball moved
       // to an empty holder gives the same state again.
-      const int first_to = (empties > 0 && heights_[from] > 1) ? 0 : empties;
-      for (int to = first_to; to < n; ++to) {
-        if (to == from) continue;
-        if (to >= empties) {
-          if (tops_[to] != ball || heights_[to] >= layout_.capacity) continue;
-          if (to > empties && to - 1 != from && codes_[to] == codes_[to - 1]) continue;
+      targets_.clear();
+      if (empties > 0 && heights_[from] > 1) targets_.push_back(0);
+      for (int to = first_by_top_[ball]; to >= 0; to = next_by_top_[to]) {
+        // Of equal holders only the first is a target (unless it is the source).
+        if (to == from || (to > empties && to - 1 != from && codes_[to] == codes_[to - 1])) {
+          continue;
         }
-        std::copy(codes_.begin(), codes_.end(), child_.begin());
-        child_[from] = layout_.Pop(codes_[from], heights_[from]);
-        child_[to] = layout_.Push(codes_[to], heights_[to], ball);
-        SortHolders(child_.data(), n);
-        const int h = Bound(layout_, child_.data(), total_balls_, best_);
+        targets_.push_back(to);
+      }
+      for (const int to : targets_) {
+        const uint64_t to_code = layout_.Push(codes_[to], heights_[to], ball);
+        // Only the moved ball's group changes its term of the bound.
+        int best = 0;
+        for (int j = 0; j < n; ++j) {
+          if (terms_[j].bottom == ball && j != from && j != to) {
+            best = std::max(best, terms_[j].value);
+          }
+        }
+        if (from_term.bottom == ball) best = std::max(best, from_term.value);
+        const Term to_term = AfterPut(terms_[to], heights_[to], ball);
+        if (to_term.bottom == ball) best = std::max(best, to_term.value);
+        const int h = h_node - (best - best_[ball]);
         if (g + h >= cutoff_) continue;
+        std::copy(codes_.begin(), codes_.end(), child_.begin());
+        child_[from] = from_code;
+        child_[to] = to_code;
+        SortHolders(child_.data(), n);
         layout_.Pack(child_.data(), key_.data());
         const uint32_t child = Add(key_.data(), node, static_cast<uint16_t>(from << 8 | to), g, h);
         if (h == 0 && child != kNoParent) return child;
@@ -263,6 +322,8 @@ class Search {
   std::vector<int> best_;
   std::vector<uint64_t> codes_, child_, key_;
   std::vector<int> heights_, tops_;
+  std::vector<Term> terms_;
+  std::vector<int> first_by_top_, next_by_top_, targets_;
 };
 
 struct Prepared {
@@ -286,14 +347,13 @@ Prepared Prepare(const Board& board) {
   Layout& l = p.layout;
   l.holders = static_cast<int>(board.holders.size());
   l.capacity = std::min(board.capacity, std::max(p.total_balls, 1));
-  l.bits = std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(max_group + 1))));
+  l.SetBits(std::max(1, static_cast<int>(std::bit_width(static_cast<unsigned>(max_group + 1)))));
   if (static_cast<long long>(l.capacity) * l.bits > 64) {
     throw BoardError("capacity " + std::to_string(l.capacity) + " with " +
                      std::to_string(max_group + 1) + " groups needs more than 64 bits per holder");
   }
   l.holder_bits = l.capacity * l.bits;
   l.words = std::max(1, (l.holders * l.holder_bits + 63) / 64);
-  l.slot_mask = (uint64_t{1} << l.bits) - 1;
   p.groups = max_group + 1;
   return p;
 }

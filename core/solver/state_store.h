@@ -4,6 +4,7 @@
 // A holder is one integer: its balls from the bottom, `bits` bits each, value group + 1, so 0
 // is a free slot and an empty holder is 0. A state is its holders sorted by that integer (holder
 // order does not matter), packed side by side into `words` 64-bit words.
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +20,15 @@ struct Layout {
   int words = 1;
   uint64_t slot_mask = 1;
 
-  int Height(uint64_t code) const {
-    return (static_cast<int>(std::bit_width(code)) + bits - 1) / bits;
+  // Balls in a holder by the bit width of its code: width rounded up to whole slots.
+  std::array<uint8_t, 65> height_by_width{};
+
+  void SetBits(int slot_bits) {
+    bits = slot_bits;
+    slot_mask = (uint64_t{1} << bits) - 1;
+    for (int w = 0; w <= 64; ++w) height_by_width[w] = static_cast<uint8_t>((w + bits - 1) / bits);
   }
+  int Height(uint64_t code) const { return height_by_width[std::bit_width(code)]; }
   // Group + 1 of the ball at slot i (0 = bottom).
   int Slot(uint64_t code, int i) const {
     return static_cast<int>((code >> (i * bits)) & slot_mask);

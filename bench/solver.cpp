@@ -1,0 +1,140 @@
+// Solver and level generator figures:
+//   zorvan_bench_solver [deals (100)] [seed (1)]
+// 1. the 20 hardest shipped levels (longest stored solutions): time and states expanded;
+// 2. random deals of 12 colours in 14 holders of 4 (two empty): time, memory, solution lengths,
+//    how often the length was proven shortest, how many have no solution;
+// 3. the generator's levels per second on one thread.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/solver/deal.h"
+#include "core/solver/generator.h"
+#include "core/solver/solver.h"
+
+namespace {
+
+using namespace zorvan::solver;
+
+struct Shipped {
+  std::string name;
+  Board board;
+  int stored_length;
+};
+
+std::vector<Shipped> HardestShipped(size_t count) {
+  std::vector<Shipped> all;
+  for (const char* mode : {"Easy", "Normal", "Hard"}) {
+    const std::string base = std::string(ZORVAN_SOURCE_DIR) + "/assets/levels/" + mode;
+    std::ifstream levels_in(base + ".json"), solutions_in(base + ".solutions.json");
+    std::stringstream lt, st;
+    lt << levels_in.rdbuf();
+    st << solutions_in.rdbuf();
+    const auto levels = nlohmann::json::parse(lt.str()).at("levels");
+    const auto solutions = nlohmann::json::parse(st.str()).at("levels");
+    for (size_t i = 0; i < levels.size(); ++i) {
+      Shipped s{std::string(mode) + " " + std::to_string(i + 1),
+                {4, {}},
+                solutions[i].at("length").get<int>()};
+      for (const auto& c : levels[i].at("map")) {
+        s.board.holders.push_back(c.at("values").get<std::vector<int>>());
+      }
+      all.push_back(std::move(s));
+    }
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Shipped& a, const Shipped& b) {
+    return a.stored_length > b.stored_length;
+  });
+  all.resize(std::min(count, all.size()));
+  return all;
+}
+
+template <class T>
+T At(std::vector<T> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? T{} : v[std::min(v.size() - 1, static_cast<size_t>(q * v.size()))];
+}
+
+void BenchShipped() {
+  std::printf("== the 20 hardest shipped levels\n");
+  std::vector<double> times;
+  std::vector<size_t> expanded;
+  for (const auto& s : HardestShipped(20)) {
+    const SolveResult r = Solve(s.board);
+    times.push_back(r.seconds);
+    expanded.push_back(r.states_expanded);
+    std::printf("%-12s %2zu moves%s (stored %d)  %8zu states expanded  %7.2f ms  %5.1f MB\n",
+                s.name.c_str(), r.moves.size(), r.proven_optimal ? ", shortest" : "",
+                s.stored_length, r.states_expanded, r.seconds * 1e3, r.peak_memory_bytes / 1e6);
+  }
+  std::printf("time median %.2f ms, max %.2f ms; states expanded median %zu, max %zu\n",
+              At(times, 0.5) * 1e3, At(times, 1.0) * 1e3, At(expanded, 0.5), At(expanded, 1.0));
+}
+
+void BenchDeals(int deals, uint64_t seed) {
+  std::printf("\n== %d random deals, 12 colours in 14 holders of 4 (seed %llu)\n", deals,
+              static_cast<unsigned long long>(seed));
+  Random random(seed);
+  std::vector<double> times;
+  std::vector<size_t> memory, expanded;
+  std::vector<int> lengths;
+  int proven = 0, none = 0, unknown = 0;
+  for (int i = 0; i < deals; ++i) {
+    const SolveResult r = Solve(RandomDeal(12, 2, 4, random));
+    times.push_back(r.seconds);
+    memory.push_back(r.peak_memory_bytes);
+    expanded.push_back(r.states_expanded);
+    if (r.status == SolveStatus::Solved) {
+      lengths.push_back(static_cast<int>(r.moves.size()));
+      proven += r.proven_optimal;
+    } else if (r.status == SolveStatus::NoSolution) {
+      ++none;
+    } else {
+      ++unknown;
+    }
+  }
+  std::printf("time       median %7.2f ms   p90 %7.2f ms   max %7.2f ms\n", At(times, 0.5) * 1e3,
+              At(times, 0.9) * 1e3, At(times, 1.0) * 1e3);
+  std::printf("memory     median %7.1f MB   max %7.1f MB\n", At(memory, 0.5) / 1e6,
+              At(memory, 1.0) / 1e6);
+  std::printf("expanded   median %7zu      max %7zu\n", At(expanded, 0.5), At(expanded, 1.0));
+  std::printf("moves      min %d  median %d  max %d\n", At(lengths, 0.0), At(lengths, 0.5),
+              At(lengths, 1.0));
+  std::printf("solved %zu (proven shortest %d), no solution %d, budget out %d\n", lengths.size(),
+              proven, none, unknown);
+}
+
+void BenchGenerator() {
+  std::printf("\n== generator, one thread\n");
+  const std::vector<ModePlan> plans = {
+      {"Easy", {{2, 12}, {3, 5}, {2, 2}, 300}},
+      {"Normal", {{6, 40}, {5, 8}, {2, 2}, 300}},
+      {"Hard", {{16, 100}, {8, 12}, {2, 2}, 100}},
+  };
+  for (const auto& plan : plans) {
+    GeneratorOptions options;
+    options.seed = 3;
+    const auto started = std::chrono::steady_clock::now();
+    const auto modes = Generate({plan}, options);
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%-7s %4zu levels (%d dealt) in %6.2f s: %7.0f levels/s\n", plan.name.c_str(),
+                modes[0].levels.size(), modes[0].dealt, s, modes[0].levels.size() / s);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int deals = argc > 1 ? std::atoi(argv[1]) : 100;
+  const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  BenchShipped();
+  BenchDeals(deals, seed);
+  BenchGenerator();
+}
