@@ -12,6 +12,7 @@
 #include "platform/engine/registry.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/world.h"
+#include "tasks/Zorvan_SimpleCoroutine.h"
 
 void RegisterCoreComponents() {
   engine::RegisterWorldComponents();
@@ -26,4 +27,5 @@ void RegisterCoreComponents() {
   r.Register<Zorvan_LevelManager>("Zorvan_LevelManager");
   r.Register<Zorvan_FillScreen>("Zorvan_FillScreen");
   r.Register<GridGenerator>("GridGenerator");
+  r.Register<Zorvan_SimpleCoroutine>("Zorvan_SimpleCoroutine");
 }

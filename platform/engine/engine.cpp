@@ -97,8 +97,8 @@ void Engine::DiscardStaged(const std::vector<Object*>& objects) {
     }
     HandleTable::Get().Remove(o->handle_);
   }
+  // Freed with the frame's other destroyed objects: a hook may be walking the lists now.
   dirty_ = true;
-  Compact();
 }
 
 void Engine::Attach(Object* o, std::unique_ptr<Component> c, Component*& out) {
@@ -107,26 +107,26 @@ void Engine::Attach(Object* o, std::unique_ptr<Component> c, Component*& out) {
   c->handle_ = HandleTable::Get().Add(c.get());
   components_.push_back(c->handle_);
   o->components_.push_back(std::move(c));
-  if (o->staged_ || !o->ActiveInHierarchy()) return;
-  out->created_ = true;
-  HookCaller::Create(out);
-  ApplyEnableChange(out);
+  if (!o->staged_) CreateAndEnable(out);
 }
 
 void Engine::Commit(const std::vector<Object*>& objects) {
   for (Object* o : objects) o->staged_ = false;
-  // Creation hooks of every component first, then the enable hooks, in description order.
+  // Each component in description order: its creation hook, then its enable hook.
   std::vector<Component*> order;
   for (Object* o : objects) {
     for (auto& c : o->components_) order.push_back(c.get());
   }
-  for (Component* c : order) {
-    if (!c->destroyed_ && !c->created_ && c->object_->ActiveInHierarchy()) {
-      c->created_ = true;
-      HookCaller::Create(c);
-    }
+  for (Component* c : order) CreateAndEnable(c);
+}
+
+void Engine::CreateAndEnable(Component* c) {
+  if (c->destroyed_) return;
+  if (!c->created_ && c->object_->ActiveInHierarchy()) {
+    c->created_ = true;
+    HookCaller::Create(c);
   }
-  for (Component* c : order) ApplyEnableChange(c);
+  ApplyEnableChange(c);
 }
 
 void Engine::ApplyEnableChange(Component* c) {
@@ -143,31 +143,15 @@ void Engine::ApplyEnableChange(Component* c) {
   }
 }
 
-void Engine::CollectCreates(Object* o, std::vector<Component*>& creates) {
-  if (!o->ActiveInHierarchy()) return;
-  for (auto& c : o->components_) {
-    if (!c->destroyed_ && !c->created_) creates.push_back(c.get());
-  }
-  for (Object* child : o->children_) CollectCreates(child, creates);
-}
-
-void Engine::CollectEnableChanges(Object* o, std::vector<Component*>& changes) {
-  for (auto& c : o->components_) changes.push_back(c.get());
-  for (Object* child : o->children_) CollectEnableChanges(child, changes);
+void Engine::CollectComponents(Object* o, std::vector<Component*>& out) {
+  for (auto& c : o->components_) out.push_back(c.get());
+  for (Object* child : o->children_) CollectComponents(child, out);
 }
 
 void Engine::Reconcile(Object* root) {
-  std::vector<Component*> creates;
-  CollectCreates(root, creates);
-  for (Component* c : creates) {
-    if (!c->destroyed_ && !c->created_ && c->object_->ActiveInHierarchy()) {
-      c->created_ = true;
-      HookCaller::Create(c);
-    }
-  }
-  std::vector<Component*> changes;
-  CollectEnableChanges(root, changes);
-  for (Component* c : changes) ApplyEnableChange(c);
+  std::vector<Component*> affected;
+  CollectComponents(root, affected);
+  for (Component* c : affected) CreateAndEnable(c);
 }
 
 void Engine::OnActiveChanged(Object* o) {
@@ -175,12 +159,7 @@ void Engine::OnActiveChanged(Object* o) {
 }
 
 void Engine::OnEnabledChanged(Component* c) {
-  if (c->object_->staged_) return;
-  if (!c->created_ && c->object_->ActiveInHierarchy()) {
-    c->created_ = true;
-    HookCaller::Create(c);
-  }
-  ApplyEnableChange(c);
+  if (!c->object_->staged_) CreateAndEnable(c);
 }
 
 void Engine::MarkDestroyed(Object* o, std::vector<Component*>& disables,

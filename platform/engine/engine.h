@@ -151,8 +151,8 @@ class Engine {
 
  private:
   void Reconcile(Object* root);
-  void CollectCreates(Object* o, std::vector<Component*>& creates);
-  void CollectEnableChanges(Object* o, std::vector<Component*>& changes);
+  void CollectComponents(Object* o, std::vector<Component*>& out);
+  void CreateAndEnable(Component* c);
   void ApplyEnableChange(Component* c);
   void Free(Object* o);
   void MarkDestroyed(Object* o, std::vector<Component*>& disables, std::vector<Component*>& all);

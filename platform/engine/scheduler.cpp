@@ -171,15 +171,20 @@ void RoutineScheduler::Invoke(Handle owner, std::string name, float seconds,
   calls_.push_back(std::move(call));
 }
 
+void RoutineScheduler::DropCall(size_t i) {
+  calls_[i] = TimedCall{};
+  freeCalls_.push_back(static_cast<uint32_t>(i));
+}
+
 void RoutineScheduler::CancelInvoke(Handle owner, std::string_view name) {
-  for (auto& c : calls_) {
-    if (c.live && c.owner == owner && c.name == name) c = TimedCall{};
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    if (calls_[i].live && calls_[i].owner == owner && calls_[i].name == name) DropCall(i);
   }
 }
 
 void RoutineScheduler::CancelAllInvokes(Handle owner) {
-  for (auto& c : calls_) {
-    if (c.live && c.owner == owner) c = TimedCall{};
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    if (calls_[i].live && calls_[i].owner == owner) DropCall(i);
   }
 }
 
@@ -198,7 +203,7 @@ void RoutineScheduler::RunDueInvokes() {
     const Handle owner = c.owner;
     std::function<void()> fn = std::move(c.fn);
     std::string name = std::move(c.name);
-    c = TimedCall{};
+    DropCall(i);
     if (HandleTable::Get().Resolve(owner) == nullptr) continue;
     Guard(name, fn);
   }

@@ -74,10 +74,12 @@ class RoutineScheduler {
   void Resume(uint32_t slot);
   void Finish(uint32_t slot);
   bool Due(const Task& t) const;
+  void DropCall(size_t i);
 
   std::vector<Task> tasks_;
   std::vector<uint32_t> free_;
   std::vector<TimedCall> calls_;
+  std::vector<uint32_t> freeCalls_;
   size_t live_ = 0;
   uint64_t seq_ = 0;
 };

@@ -41,10 +41,10 @@ class SceneTest : public EngineTest {
   }
 };
 
-TEST_F(SceneTest, LoadingCreatesObjectsBindsFieldsAndRunsHooksInDescriptionOrder) {
+TEST_F(SceneTest, LoadingCreatesObjectsBindsFieldsAndRunsEachComponentsHooksInDescriptionOrder) {
   ASSERT_TRUE(eng.LoadSceneNow("first"));
-  EXPECT_EQ(LifecycleTrace(), (Strings{"a.create", "b.create", "keeper.create", "a.enable",
-                                       "b.enable", "keeper.enable"}));
+  EXPECT_EQ(LifecycleTrace(), (Strings{"a.create", "a.enable", "b.create", "b.enable",
+                                       "keeper.create", "keeper.enable"}));
   Object* a = eng.FindObject("a");
   Object* b = eng.FindObject("b");
   auto* rec = a->GetComponent<Recorder>();
