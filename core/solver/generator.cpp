@@ -20,6 +20,7 @@ std::string Range(const std::pair<int32_t, int32_t>& r) {
 }
 
 struct Candidate {
+  enum Fate { Won, Duplicate, ToSolve } fate = ToSolve;
   Board board;
   std::string key;
   SolveResult solution;
@@ -42,7 +43,9 @@ void SolveAll(std::vector<Candidate>& batch, const GeneratorOptions& options) {
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < batch.size(); i = next++) {
-      batch[i].solution = Solve(batch[i].board, options.solve);
+      if (batch[i].fate == Candidate::ToSolve) {
+        batch[i].solution = Solve(batch[i].board, options.solve);
+      }
     }
   };
   const int threads = std::clamp(options.threads, 1, 64);
@@ -61,34 +64,41 @@ GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOpt
   const size_t batch_size = static_cast<size_t>(std::max(64, options.threads * 32));
   std::vector<std::tuple<size_t, size_t, std::string, GeneratedLevel>> kept;
   uint64_t index = 0;
+  // The outcome is that of taking the deals one by one in order; batches only let the solving
+  // run in parallel, so a deal dealt past the target counts for nothing.
   while (static_cast<int>(kept.size()) < target && index < max_deals) {
     std::vector<Candidate> batch;
+    std::set<std::string> batch_keys;
     while (batch.size() < batch_size && index < max_deals) {
-      Candidate c{Deal(plan.settings, options, mode, index++), {}, {}};
-      ++out.dealt;
+      Candidate& c = batch.emplace_back();
+      c.board = Deal(plan.settings, options, mode, index++);
       if (IsWon(c.board)) {
-        ++out.already_won;
+        c.fate = Candidate::Won;
         continue;
       }
       c.key = CanonicalKey(c.board);
-      if (!seen.insert(c.key).second) {
-        ++out.duplicates;
-        continue;
-      }
-      batch.push_back(std::move(c));
+      if (seen.count(c.key) || !batch_keys.insert(c.key).second) c.fate = Candidate::Duplicate;
     }
     SolveAll(batch, options);
     for (auto& c : batch) {
       if (static_cast<int>(kept.size()) >= target) break;
-      if (c.solution.status != SolveStatus::Solved) {
-        ++out.unsolvable;
-      } else if (!c.solution.proven_optimal) {
-        ++out.unproven;
+      ++out.dealt;
+      if (c.fate == Candidate::Won) {
+        ++out.already_won;
+      } else if (c.fate == Candidate::Duplicate) {
+        ++out.duplicates;
       } else {
-        const size_t length = c.solution.moves.size();
-        const size_t effort = c.solution.states_expanded;
-        kept.emplace_back(length, effort, std::move(c.key),
-                          GeneratedLevel{std::move(c.board), std::move(c.solution)});
+        seen.insert(c.key);
+        if (c.solution.status != SolveStatus::Solved) {
+          ++out.unsolvable;
+        } else if (!c.solution.proven_optimal) {
+          ++out.unproven;
+        } else {
+          const size_t length = c.solution.moves.size();
+          const size_t effort = c.solution.states_expanded;
+          kept.emplace_back(length, effort, std::move(c.key),
+                            GeneratedLevel{std::move(c.board), std::move(c.solution)});
+        }
       }
     }
     if (options.progress) options.progress(plan.name, static_cast<int>(kept.size()), target);
