@@ -1,0 +1,16 @@
+#pragma once
+// The ball's animation clips as JSON text: a ball grows a little when it is picked, shrinks back
+// when it is put down, and shakes when its tube is completed.
+#include <string>
+#include <vector>
+
+namespace assetgen {
+
+struct ClipFile {
+  std::string path;  // under the assets folder
+  std::string json;
+};
+
+std::vector<ClipFile> WriteClips();
+
+}  // namespace assetgen

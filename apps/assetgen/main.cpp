@@ -1,0 +1,49 @@
+// zorvan_assetgen [assets folder]: writes the game's pictures (PNG), sounds (16-bit mono WAV)
+// and the ball's animation clips into the assets folder (by default the source tree's). The
+// output is the same, byte for byte, on every run.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "apps/assetgen/clips.h"
+#include "apps/assetgen/pictures.h"
+#include "apps/assetgen/png.h"
+#include "apps/assetgen/sounds.h"
+#include "apps/assetgen/wav.h"
+
+namespace {
+
+bool Write(const std::filesystem::path& root, const std::string& path, const std::string& bytes) {
+  const auto full = root / path;
+  std::error_code ec;
+  std::filesystem::create_directories(full.parent_path(), ec);
+  std::ofstream out(full, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "zorvan_assetgen: cannot write %s\n", full.string().c_str());
+    return false;
+  }
+  std::printf("%-26s %8zu bytes\n", path.c_str(), bytes.size());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind("-", 0) == 0)) {
+    std::fprintf(stderr, "usage: zorvan_assetgen [assets folder]\n");
+    return 2;
+  }
+  const std::filesystem::path root = argc == 2 ? argv[1] : ZORVAN_ASSETS_SOURCE_DIR;
+  bool ok = true;
+  for (const auto& p : assetgen::PaintPictures()) {
+    ok &= Write(root, p.path,
+                assetgen::EncodePng(p.canvas.Width(), p.canvas.Height(), p.canvas.Bytes()));
+  }
+  for (const auto& s : assetgen::SynthesiseSounds()) {
+    ok &= Write(root, s.path, assetgen::EncodeWav(s.samples, assetgen::kSampleRate));
+  }
+  for (const auto& c : assetgen::WriteClips()) ok &= Write(root, c.path, c.json);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,146 @@
+#include "apps/assetgen/sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace assetgen {
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+
+std::vector<float> Silence(float seconds) {
+  return std::vector<float>(static_cast<size_t>(seconds * kSampleRate), 0.0f);
+}
+
+// A repeatable noise source (xorshift), -1 ... 1.
+class Noise {
+ public:
+  float Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return static_cast<float>(state_ >> 40) / 8388608.0f - 1.0f;
+  }
+
+ private:
+  uint64_t state_ = 0x2545F4914F6CDD1Dull;
+};
+
+// Scales to a peak of `peak` and fades the last few milliseconds, so no sound ends in a click.
+void Finish(std::vector<float>& s, float peak) {
+  float max = 0;
+  for (float v : s) max = std::max(max, std::fabs(v));
+  const size_t fade = std::min<size_t>(s.size(), kSampleRate / 200);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float v = max > 0 ? s[i] * peak / max : 0;
+    if (i + fade >= s.size()) v *= static_cast<float>(s.size() - i) / static_cast<float>(fade);
+    s[i] = v;
+  }
+}
+
+// A bell-like note: a sine with an inharmonic partial, struck at `start` seconds.
+void Bell(std::vector<float>& s, float start, float freq, float decay, float gain) {
+  double phase1 = 0, phase2 = 0;
+  for (size_t i = static_cast<size_t>(start * kSampleRate); i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kSampleRate - start;
+    const float attack = std::min(1.0f, t / 0.004f);
+    s[i] += gain * attack * std::exp(-t / decay) *
+            (std::sin(static_cast<float>(phase1)) +
+             0.35f * std::exp(-t / (decay * 0.3f)) * std::sin(static_cast<float>(phase2)));
+    phase1 += kTwoPi * freq / kSampleRate;
+    phase2 += kTwoPi * freq * 2.76f / kSampleRate;
+  }
+}
+
+// A brass-like note: odd harmonics under a swell-and-release envelope.
+void Horn(std::vector<float>& s, float start, float length, float freq, float gain) {
+  const auto from = static_cast<size_t>(start * kSampleRate);
+  const auto to = std::min(s.size(), static_cast<size_t>((start + length) * kSampleRate));
+  for (size_t i = from; i < to; ++i) {
+    const float t = static_cast<float>(i - from) / kSampleRate;
+    const float env = std::min(1.0f, t / 0.02f) * std::min(1.0f, (length - t) / 0.08f);
+    const float vibrato = 1 + 0.004f * std::sin(kTwoPi * 5.5f * t);
+    float v = 0;
+    for (int h = 1; h <= 7; h += 2) v += std::sin(kTwoPi * freq * vibrato * h * t) / h;
+    s[i] += gain * env * v;
+  }
+}
+
+std::vector<float> Pop() {
+  auto s = Silence(0.09f);
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    const float freq = 500 + 1100 * std::min(1.0f, t / 0.05f);
+    s[i] = std::exp(-t / 0.025f) * std::min(1.0f, t / 0.002f) * std::sin(static_cast<float>(phase));
+    phase += kTwoPi * freq / kSampleRate;
+  }
+  Finish(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Put() {
+  auto s = Silence(0.08f);
+  Noise noise;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    const float body = std::sin(kTwoPi * 320 * t) + 0.5f * std::sin(kTwoPi * 910 * t);
+    s[i] = std::exp(-t / 0.018f) * body + 0.6f * std::exp(-t / 0.003f) * noise.Next();
+  }
+  Finish(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Complete() {
+  auto s = Silence(0.8f);
+  const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};  // C6 E6 G6 C7
+  for (int i = 0; i < 4; ++i) Bell(s, 0.07f * i, notes[i], 0.22f, 1.0f);
+  Finish(s, 0.75f);
+  return s;
+}
+
+std::vector<float> Win() {
+  auto s = Silence(1.5f);
+  const float c5 = 523.25f, e5 = 659.25f, g5 = 783.99f, c6 = 1046.5f;
+  Horn(s, 0.00f, 0.14f, c5, 1);
+  Horn(s, 0.15f, 0.14f, e5, 1);
+  Horn(s, 0.30f, 0.14f, g5, 1);
+  for (float f : {c5, e5, g5, c6}) Horn(s, 0.45f, 0.95f, f, 0.6f);
+  Bell(s, 0.45f, c6 * 2, 0.3f, 0.3f);
+  Finish(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Whoosh() {
+  auto s = Silence(0.5f);
+  Noise noise;
+  float low = 0, band = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    const float x = t / 0.5f;
+    const float env = std::sin(3.14159265f * std::pow(x, 0.7f));
+    // A state-variable band-pass sweeping from 400 Hz to 2.4 kHz and back down.
+    const float cutoff = 400 + 2000 * std::sin(3.14159265f * x);
+    const float f = 2 * std::sin(3.14159265f * cutoff / kSampleRate);
+    const float in = noise.Next();
+    low += f * band;
+    const float high = in - low - 0.7f * band;
+    band += f * high;
+    s[i] = env * band;
+  }
+  Finish(s, 0.7f);
+  return s;
+}
+
+}  // namespace
+
+std::vector<Sound> SynthesiseSounds() {
+  return {{"sounds/pop.wav", Pop()},
+          {"sounds/put.wav", Put()},
+          {"sounds/complete.wav", Complete()},
+          {"sounds/win.wav", Win()},
+          {"sounds/whoosh.wav", Whoosh()}};
+}
+
+}  // namespace assetgen
