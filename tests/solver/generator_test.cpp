@@ -35,11 +35,12 @@ TEST(Generator, KeepsNewUnwonSolvedLevelsEasiestFirst) {
   GeneratorOptions options;
   options.seed = 7;
   std::printf("seed %llu\n", static_cast<unsigned long long>(options.seed));
-  const auto modes = Generate(SmallPlans(), options);
+  const auto plans = SmallPlans();
+  const auto modes = Generate(plans, options);
   ASSERT_EQ(modes.size(), 2u);
   std::set<std::string> keys;
   for (size_t m = 0; m < modes.size(); ++m) {
-    const auto& plan = SmallPlans()[m].settings;
+    const auto& plan = plans[m].settings;
     ASSERT_EQ(static_cast<int>(modes[m].levels.size()), plan._targetLevelCount);
     size_t previous = 0;
     for (const auto& level : modes[m].levels) {
