@@ -1,6 +1,5 @@
 #include "platform/world/sprite_renderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/fields.h"
