@@ -22,7 +22,7 @@ void Zorvan_ResourceManager::InitLevels() {
       continue;
     }
     try {
-      const auto group = engine::ReadJsonRecord<LevelGroup>(asset->Text(), asset->Name());
+      const auto group = engine::ReadJsonRecord<LevelGroup>(asset->Text(), asset->Path());
       _modeAndLevels[mode] = group.levels;
     } catch (const engine::DataError& e) {
       // A broken file leaves its mode without levels; the game goes on.

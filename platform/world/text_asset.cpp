@@ -6,7 +6,7 @@ namespace engine {
 
 std::shared_ptr<const TextAsset> TextAsset::Load(const std::string& path) {
   return LoadCached<TextAsset>(path, [](const std::string& p) {
-    return std::make_shared<const TextAsset>(AssetName(p), ReadAssetBytes(p));
+    return std::make_shared<const TextAsset>(AssetName(p), ReadAssetBytes(p), p);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Registration.h"
+#include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
 
