@@ -81,7 +81,7 @@ void BenchDeals(int deals, uint64_t seed) {
   std::printf("\n== %d random deals, 12 colours in 14 holders of 4 (seed %llu)\n", deals,
               static_cast<unsigned long long>(seed));
   Random random(seed);
-  std::vector<double> times;
+  std::vector<double> times, unsolvable_times;
   std::vector<size_t> memory, expanded;
   std::vector<int> lengths;
   int proven = 0, none = 0, unknown = 0;
@@ -95,6 +95,7 @@ void BenchDeals(int deals, uint64_t seed) {
       proven += r.proven_optimal;
     } else if (r.status == SolveStatus::NoSolution) {
       ++none;
+      unsolvable_times.push_back(r.seconds);
     } else {
       ++unknown;
     }
@@ -108,6 +109,9 @@ void BenchDeals(int deals, uint64_t seed) {
               At(lengths, 1.0));
   std::printf("solved %zu (proven shortest %d), no solution %d, budget out %d\n", lengths.size(),
               proven, none, unknown);
+  if (none > 0) {
+    std::printf("no-solution proofs: max %.2f ms\n", At(unsolvable_times, 1.0) * 1e3);
+  }
 }
 
 void BenchGenerator() {

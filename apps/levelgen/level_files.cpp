@@ -61,6 +61,27 @@ struct SettingsReader {
   }
 };
 
+void ReadLevel(const Json& level, std::string where, size_t position, const std::string& path,
+               FileLevel& out) {
+  if (!level.is_object()) throw InputError(where + ": not an object");
+  if (const Json* no = Member(level, "no", &Json::is_number, where)) out.no = Int32(*no, where);
+  where = fmt::format("{}: level {} (position {})", path, out.no, position);
+  if (const Json* map = Member(level, "map", &Json::is_array, where)) {
+    for (size_t h = 0; h < map->size(); ++h) {
+      const std::string column = fmt::format("{}: holder {}", where, h);
+      const Json& c = (*map)[h];
+      if (!c.is_object()) throw InputError(column + ": not an object");
+      auto& balls = out.board.holders.emplace_back();
+      if (const Json* values = Member(c, "values", &Json::is_array, column)) {
+        for (const Json& v : *values) balls.push_back(Int32(v, column));
+      }
+    }
+  }
+  if (auto error = zorvan::solver::CheckBoard(out.board); !error.empty()) {
+    throw InputError(where + ": " + error);
+  }
+}
+
 }  // namespace
 
 std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity) {
@@ -70,28 +91,13 @@ std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity) {
   const Json* list = Member(root, "levels", &Json::is_array, path);
   if (!list) return levels;
   for (size_t i = 0; i < list->size(); ++i) {
-    const Json& level = (*list)[i];
-    std::string where = fmt::format("{}: level at position {}", path, i);
-    if (!level.is_object()) throw InputError(where + ": not an object");
-    FileLevel out;
-    if (const Json* no = Member(level, "no", &Json::is_number, where)) out.no = Int32(*no, where);
-    where = fmt::format("{}: level {} (position {})", path, out.no, i);
+    FileLevel& out = levels.emplace_back();
     out.board.capacity = capacity;
-    if (const Json* map = Member(level, "map", &Json::is_array, where)) {
-      for (size_t h = 0; h < map->size(); ++h) {
-        const std::string column = fmt::format("{}: holder {}", where, h);
-        const Json& c = (*map)[h];
-        if (!c.is_object()) throw InputError(column + ": not an object");
-        auto& balls = out.board.holders.emplace_back();
-        if (const Json* values = Member(c, "values", &Json::is_array, column)) {
-          for (const Json& v : *values) balls.push_back(Int32(v, column));
-        }
-      }
+    try {
+      ReadLevel((*list)[i], fmt::format("{}: level at position {}", path, i), i, path, out);
+    } catch (const InputError& e) {
+      out.error = e.what();
     }
-    if (auto error = zorvan::solver::CheckBoard(out.board); !error.empty()) {
-      throw InputError(where + ": " + error);
-    }
-    levels.push_back(std::move(out));
   }
   return levels;
 }
@@ -110,11 +116,12 @@ Settings ReadSettings(const std::string& path) {
   if (!modes) throw InputError(fmt::format("{}: \"modes\" is missing", path));
   for (size_t i = 0; i < modes->size(); ++i) {
     const Json& m = (*modes)[i];
-    const std::string where = fmt::format("{}: mode at position {}", path, i);
+    std::string where = fmt::format("{}: mode at position {}", path, i);
     if (!m.is_object()) throw InputError(where + ": not an object");
     zorvan::solver::ModePlan plan;
     if (const Json* name = Member(m, "name", &Json::is_string, where)) {
       plan.name = name->get<std::string>();
+      where = fmt::format("{}: mode {}", path, plan.name);
     }
     SettingsReader reader{m, where};
     plan.settings.Visit(reader);

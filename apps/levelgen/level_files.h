@@ -18,9 +18,12 @@ class InputError : public std::runtime_error {
 struct FileLevel {
   int no = 0;
   zorvan::solver::Board board;
+  std::string error;  // non-empty: what is wrong with this level, and where
 };
 
-// The levels of one level file, in file order, each checked with the given holder capacity.
+// The levels of one level file, in file order, each checked with the given holder capacity. A
+// file that cannot be read or is not a level file throws InputError; a bad level is returned
+// with its error so that the others can still be used.
 std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity);
 
 struct Settings {

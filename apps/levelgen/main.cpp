@@ -170,6 +170,12 @@ int SolveFiles(Args& args) {
   int failures = 0;
   for (const auto& file : files) {
     for (const auto& level : levelgen::ReadLevelFile(file, capacity)) {
+      if (!level.error.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", level.error.c_str());
+        ++failures;
+        continue;
+      }
       const SolveResult r = Solve(level.board, options);
       const std::string effort =
           fmt::format("{} states expanded, {:.3f} s, {:.1f} MB", r.states_expanded, r.seconds,

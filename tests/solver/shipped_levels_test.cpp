@@ -37,9 +37,9 @@ rule_checker::Holders HoldersOf(const Json& level) {
   return holders;
 }
 
-class ShippedLevels : public ::testing::TestWithParam<const char*> {};
+class ShippedLevelFiles : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ShippedLevels, AreValidUniqueUnwonAndSolvedByTheirStoredSolution) {
+TEST_P(ShippedLevelFiles, AreValidUniqueUnwonAndSolvedByTheirStoredSolution) {
   const std::string mode = GetParam();
   const Json levels = ReadJson(mode + ".json").at("levels");
   const Json solutions = ReadJson(mode + ".solutions.json").at("levels");
@@ -85,7 +85,7 @@ TEST_P(ShippedLevels, AreValidUniqueUnwonAndSolvedByTheirStoredSolution) {
   }
 }
 
-TEST_P(ShippedLevels, HaveAnAllowedTimeFromTheirSolutionLength) {
+TEST_P(ShippedLevelFiles, HaveAnAllowedTimeFromTheirSolutionLength) {
   const std::string mode = GetParam();
   const Json solutions = ReadJson(mode + ".solutions.json").at("levels");
   const auto seconds = ReadJson("LevelTime.json").at(mode).get<std::vector<float>>();
@@ -97,7 +97,7 @@ TEST_P(ShippedLevels, HaveAnAllowedTimeFromTheirSolutionLength) {
   }
 }
 
-TEST_P(ShippedLevels, SampledStoredLengthsAreTheSolversShortest) {
+TEST_P(ShippedLevelFiles, SampledStoredLengthsAreTheSolversShortest) {
   const std::string mode = GetParam();
   const Json levels = ReadJson(mode + ".json").at("levels");
   const Json solutions = ReadJson(mode + ".solutions.json").at("levels");
@@ -124,6 +124,7 @@ TEST(ShippedLevelOrder, DifficultyGrowsWithinAndAcrossModes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ShippedLevels, ::testing::ValuesIn(kModes));
+INSTANTIATE_TEST_SUITE_P(Modes, ShippedLevelFiles, ::testing::ValuesIn(kModes),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
