@@ -1,0 +1,143 @@
+// The board's costs: parsing the shipped level files at start-up, and one headless frame of the
+// busiest shipped level with every ball in flight, with the heap allocations such frames make.
+//
+//   build/release/bench/zorvan_bench_board
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench/support/counting_allocator.h"
+#include "core/Registration.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "core/game/Zorvan_GameManager.h"
+#include "core/levels/LevelData.h"
+#include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene.h"
+#include "platform/prefs/pref_store.h"
+
+namespace {
+
+const char* const kFiles[] = {"levels/Easy.json", "levels/Normal.json", "levels/Hard.json"};
+
+void BM_ParseShippedLevelFiles(benchmark::State& state) {
+  engine::Engine eng;
+  std::string texts[3];
+  size_t bytes = 0;
+  for (int i = 0; i < 3; ++i) {
+    texts[i] = eng.Scenes().ReadText(kFiles[i]);
+    bytes += texts[i].size();
+  }
+  size_t levels = 0;
+  for (auto _ : state) {
+    levels = 0;
+    for (int i = 0; i < 3; ++i)
+      levels += engine::ReadJsonRecord<LevelGroup>(texts[i], kFiles[i]).levels.size();
+    benchmark::DoNotOptimize(levels);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_ParseShippedLevelFiles)->Unit(benchmark::kMillisecond);
+
+// Opens the game scene on the level with the most balls (Hard, most holders).
+struct BusiestLevel {
+  engine::Engine eng;
+  BusiestLevel() {
+    RegisterCoreComponents();
+    MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Easy, {}};
+    eng.LoadSceneNow("Zorvan_Main");
+    Level busiest;
+    size_t most = 0;
+    for (const Level& l : Zorvan_ResourceManager::GetLevels(GameMode::Hard)) {
+      size_t balls = 0;
+      for (const auto& c : l.map) balls += c.values.size();
+      if (balls > most) most = balls, busiest = l;
+    }
+    MyGame::Zorvan_GameManager::LoadGam2({GameMode::Hard, busiest}, false, 1);
+    eng.Step();
+  }
+  Zorvan_LevelManager& Controller() { return *Zorvan_LevelManager::Instance(); }
+  // Every ball flies to its holder's hover point and back down: `waypoints` 1 or 2.
+  size_t LaunchAll(int waypoints) {
+    size_t n = 0;
+    for (const auto& h : Controller().Holders()) {
+      for (size_t i = 0; i < h->Balls().size(); ++i) {
+        const engine::Vec2 up = h->PendingPoint();
+        const engine::Vec2 slot = h->GetBallPosition(static_cast<int>(i));
+        if (waypoints == 1) {
+          h->Balls()[i]->Move({up});
+        } else {
+          h->Balls()[i]->Move({up, slot});
+        }
+        ++n;
+      }
+    }
+    return n;
+  }
+};
+
+// Flights of one waypoint last 8 frames at 60 fps; they are relaunched (untimed) every 6.
+void BM_FrameWithEveryBallInFlight(benchmark::State& state) {
+  engine::SetLogToStderr(false);
+  BusiestLevel level;
+  size_t balls = level.LaunchAll(1);
+  level.eng.Step(2);
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  int sinceLaunch = 0;
+  for (auto _ : state) {
+    if (++sinceLaunch == 6) {
+      state.PauseTiming();
+      balls = level.LaunchAll(1);
+      sinceLaunch = 0;
+      state.ResumeTiming();
+    }
+    const uint64_t before = g_allocations.load();
+    level.eng.Step();
+    allocations += g_allocations.load() - before;
+    ++frames;
+  }
+  state.counters["balls_in_flight"] = static_cast<double>(balls);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameWithEveryBallInFlight)->Unit(benchmark::kMicrosecond);
+
+// Two-waypoint flights (a move between holders): the frame in which a ball reaches its first
+// waypoint starts the next one, which allocates that waypoint's routine.
+void BM_FramesOfTwoWaypointFlights(benchmark::State& state) {
+  engine::SetLogToStderr(false);
+  BusiestLevel level;
+  uint64_t allocations = 0;
+  size_t waypointsStarted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const size_t balls = level.LaunchAll(2);
+    state.ResumeTiming();
+    const uint64_t before = g_allocations.load();
+    level.eng.Step(16);  // both waypoints, 8 frames each
+    allocations += g_allocations.load() - before;
+    waypointsStarted += balls;  // the second waypoint of each ball starts inside these frames
+  }
+  state.counters["allocs_per_waypoint"] =
+      static_cast<double>(allocations) / static_cast<double>(waypointsStarted);
+}
+BENCHMARK(BM_FramesOfTwoWaypointFlights)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto dir = std::filesystem::temp_directory_path() / "zorvan_bench_board";
+  std::filesystem::create_directories(dir);
+  setenv("ZORVAN_DATA_DIR", dir.c_str(), 1);
+  engine::OpenPrefs(dir / "prefs.sqlite3");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  engine::ClosePrefs();
+  return 0;
+}
