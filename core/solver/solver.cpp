@@ -21,24 +21,27 @@ constexpr int kUnbounded = std::numeric_limits<int>::max();
 
 // The lower bound h of a state: total balls - sum over groups g of max(0, best_g), where
 // best_g = max over holders whose bottom ball is of group g of (run - extra): run = the number
-// of g balls at the bottom before the first ball of another group, extra = the g balls above
+// of g balls at the bottom below the first ball of another group, extra = the g balls above
 // that first other ball.
 //
 // Admissible: take any solution and let F(g) be the holder that holds group g at its end. A
 // ball leaves its place only from the top, so the balls that never move form a bottom part of
-// each holder; at the end they lie in that same holder, so they are all of the group g with
-// F(g) = that holder and lie within its bottom run: at most run(F(g)) balls of g never move, and
-// no ball of any holder that is not F(its bottom group). Every other ball moves at least once,
-// and a g ball of F(g) that moves leaves F(g) and must come back: two moves. The extra balls of
-// F(g) move (they lie above a ball that must leave), so the solution makes at least
-// total - sum_g (run(F(g)) - extra(F(g))) moves, and best_g is at least run - extra of F(g)
-// (or F(g) holds no bottom g run and contributes at most 0).
+// each holder; they end in that same holder, so they all belong to the group g with F(g) = that
+// holder and lie within its bottom run. So at most run(F(g)) balls of g never move when the
+// bottom of F(g) is g, none otherwise, and no ball of another holder stays. Every other ball
+// moves at least once, and a g ball that starts in F(g) and moves must leave F(g) and come
+// back: two moves. The extra balls of F(g) are such balls (they lie above a ball that must
+// leave), so the solution makes at least total - sum_g (run(F(g)) - extra(F(g))) moves when
+// the bottom of F(g) is g, and a group whose F(g) has another bottom contributes at most 0.
+// Each contribution is at most max(0, best_g), hence h.
 //
-// Consistent: a move changes only the two holders it touches and only the terms of the moved
-// ball's group; each of the two holders' (run - extra) changes by at most one, and both can
-// only push best_g the same way by one, so h changes by at most one per move. Zero exactly when
-// won: then every ball lies in the bottom run of its group's best holder.
-// One holder's part of the bound: its bottom group + 1 (0 when empty) and run - extra.
+// Consistent: a move changes only the two holders it touches. Their terms for other groups stay
+// (a ball of another group on top changes neither run nor extra), so only the moved ball's
+// group changes; best_g is a maximum of terms that each change by at most one, so h changes by
+// at most one per move. Zero exactly when won: every ball then lies in the bottom run of its
+// group's best holder.
+
+// One holder's part of the bound: its bottom group + 1 (0 when empty), run - extra, and run.
 struct Term {
   int bottom;
   int value;
@@ -181,9 +184,11 @@ class Search {
       ++out.expanded;
       if (weight_num_ == weight_den_) out.bound = priority;
       const auto found = Expand(node);
+      if (found != kNoParent) {
+        out.kind = Outcome::Found;
+        out.path = PathTo(found);
+      }
       if (found != kNoParent || budget_out_) {
-        out.kind = budget_out_ ? Outcome::OutOfBudget : Outcome::Found;
-        if (!budget_out_) out.path = PathTo(found);
         Finish(out);
         return out;
       }
