@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +126,8 @@ int Generate(Args& args) {
   const auto modes = Generate(settings.modes, options);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::error_code error;
+  std::filesystem::create_directories(out_dir, error);
   bool short_of_levels = false;
   for (size_t m = 0; m < modes.size(); ++m) {
     const std::string base = out_dir + "/" + modes[m].name;
