@@ -1,0 +1,47 @@
+#include "core/controller/LevelAutoplay.h"
+
+#include "platform/engine/engine.h"
+
+namespace autoplay {
+
+zorvan::solver::Board CurrentBoard(const Zorvan_LevelManager& level) {
+  zorvan::solver::Board b;
+  const auto& holders = level.Holders();
+  b.capacity = holders.empty() || !holders.front() ? 4 : holders.front()->MaxBalls();
+  for (const auto& column : level.Level().map)
+    b.holders.emplace_back(column.values.begin(), column.values.end());
+  return b;
+}
+
+engine::Vec2 HolderScreenPoint(const Zorvan_LevelManager& level, int holder) {
+  const engine::Camera* cam = engine::Camera::Main();
+  const auto& h = level.Holders().at(static_cast<size_t>(holder));
+  return cam->WorldToScreenPoint(h->GetObject()->Position());
+}
+
+void TapHolder(const Zorvan_LevelManager& level, int holder) {
+  auto& eng = engine::Engine::Get();
+  eng.GetInput().QueueTap(HolderScreenPoint(level, holder));
+  eng.Step();
+}
+
+bool PlayMoves(const std::vector<zorvan::solver::Move>& moves) {
+  for (const auto& m : moves) {
+    const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+    if (level == nullptr || level->CurrentState() != Zorvan_LevelManager::State::Playing)
+      return false;
+    TapHolder(*level, m.from);
+    TapHolder(*level, m.to);
+  }
+  return true;
+}
+
+bool SolveAndPlay(const zorvan::solver::SolveOptions& options) {
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return false;
+  const auto result = zorvan::solver::Solve(CurrentBoard(*level), options);
+  if (result.status != zorvan::solver::SolveStatus::Solved) return false;
+  return PlayMoves(result.moves);
+}
+
+}  // namespace autoplay
