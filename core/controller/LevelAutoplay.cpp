@@ -26,6 +26,13 @@ void TapHolder(const Zorvan_LevelManager& level, int holder) {
 }
 
 bool PlayMoves(const std::vector<zorvan::solver::Move>& moves) {
+  // A selected holder is deselected first, so every move starts from nothing selected.
+  if (const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance()) {
+    const auto& holders = level->Holders();
+    for (size_t i = 0; i < holders.size(); ++i) {
+      if (holders[i] && holders[i]->IsPending()) TapHolder(*level, static_cast<int>(i));
+    }
+  }
   for (const auto& m : moves) {
     const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
     if (level == nullptr || level->CurrentState() != Zorvan_LevelManager::State::Playing)

@@ -10,7 +10,7 @@
 
 namespace autoplay {
 
-// The open level as the solver sees it (capacity from the holder template).
+// The board as it stands now, as the solver sees it (capacity from the holder template).
 zorvan::solver::Board CurrentBoard(const Zorvan_LevelManager& level);
 
 // The screen point (pixels) of a holder's centre.
