@@ -8,6 +8,7 @@
 // outside the camera's culling mask, disabled renderers, hidden outlines and renderers without a
 // sprite are left out.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -28,6 +29,24 @@ struct SpriteDraw {
   int32_t sortingOrder = 0;
 };
 
+// One element of the user interface, drawn after the world in list order (back to front).
+// Positions are window pixels, origin top left; the canvas has already scaled the reference
+// resolution to the window.
+struct UiDraw {
+  enum class Kind : uint8_t { Rect, Image, Text };
+  enum class Align : uint8_t { Start, Center, End };  // left/top, centre, right/bottom
+  Kind kind = Kind::Rect;
+  float x = 0, y = 0, w = 0, h = 0;  // the element's rectangle
+  float rotation = 0;                // degrees, clockwise on screen, about the rectangle's centre
+  Color color;                       // fill (Rect), tint (Image), text colour (Text); a = opacity
+  const Sprite* sprite = nullptr;    // Image: the picture stretched over the rectangle
+  const std::string* text = nullptr;  // Text: UTF-8, owned by the widget for the frame
+  float fontSize = 40;                // Text: pixel height in the window
+  bool bold = false;
+  bool wrap = false;  // Text: break lines at the rectangle's width
+  Align alignX = Align::Center, alignY = Align::Center;
+};
+
 struct DrawList {
   const Camera* camera = nullptr;  // nothing is drawn without a main camera
   Vec2 viewCenter;                 // world units
@@ -35,6 +54,7 @@ struct DrawList {
   float viewRotation = 0;          // degrees about z
   Color background;
   std::vector<SpriteDraw> items;
+  std::vector<UiDraw> ui;  // filled by the UI canvas after the world's items
 };
 
 // Fills `out` (its storage is reused from frame to frame).
