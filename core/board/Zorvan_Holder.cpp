@@ -15,6 +15,15 @@ void Zorvan_Holder::Visit(engine::FieldVisitor& v) {
   v("whoosh", whoosh);
 }
 
+std::vector<int> Zorvan_Holder::Groups() const {
+  std::vector<int> out;
+  out.reserve(_balls.size());
+  for (const auto& b : _balls) {
+    if (b) out.push_back(b->GroupId());
+  }
+  return out;
+}
+
 engine::Vec2 Zorvan_Holder::GetBallPosition(int index) const {
   const engine::Object* anchor = Ballpos ? Ballpos.get() : GetObject();
   const engine::Vec3 local{2 * _ballRadius * static_cast<float>(index), 0, 0};

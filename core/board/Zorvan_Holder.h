@@ -16,6 +16,8 @@ class Zorvan_Holder : public engine::Component, public IInitializable<std::vecto
   Zorvan_Ball* TopBall() const { return _balls.empty() ? nullptr : _balls.back().get(); }
   const std::vector<engine::Ref<Zorvan_Ball>>& Balls() const { return _balls; }
   int MaxBalls() const { return _maxBalls; }
+  // The group ids of the balls, bottom first.
+  std::vector<int> Groups() const;
 
   bool IsPending() const { return _isPending; }
   // Selects (the top ball rises to the hover point) or deselects (a lifted ball sinks back).

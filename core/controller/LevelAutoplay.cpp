@@ -4,15 +4,6 @@
 
 namespace autoplay {
 
-zorvan::solver::Board CurrentBoard(const Zorvan_LevelManager& level) {
-  zorvan::solver::Board b;
-  const auto& holders = level.Holders();
-  b.capacity = holders.empty() || !holders.front() ? 4 : holders.front()->MaxBalls();
-  for (const auto& column : level.Level().map)
-    b.holders.emplace_back(column.values.begin(), column.values.end());
-  return b;
-}
-
 engine::Vec2 HolderScreenPoint(const Zorvan_LevelManager& level, int holder) {
   const engine::Camera* cam = engine::Camera::Main();
   const auto& h = level.Holders().at(static_cast<size_t>(holder));
@@ -46,9 +37,11 @@ bool PlayMoves(const std::vector<zorvan::solver::Move>& moves) {
 bool SolveAndPlay(const zorvan::solver::SolveOptions& options) {
   const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
   if (level == nullptr) return false;
-  const auto result = zorvan::solver::Solve(CurrentBoard(*level), options);
+  const auto result = zorvan::solver::Solve(level->CurrentBoard(), options);
   if (result.status != zorvan::solver::SolveStatus::Solved) return false;
-  return PlayMoves(result.moves);
+  if (!PlayMoves(result.moves)) return false;
+  level = Zorvan_LevelManager::Instance();
+  return level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Over;
 }
 
 }  // namespace autoplay

@@ -10,9 +10,6 @@
 
 namespace autoplay {
 
-// The board as it stands now, as the solver sees it (capacity from the holder template).
-zorvan::solver::Board CurrentBoard(const Zorvan_LevelManager& level);
-
 // The screen point (pixels) of a holder's centre.
 engine::Vec2 HolderScreenPoint(const Zorvan_LevelManager& level, int holder);
 
@@ -22,7 +19,7 @@ void TapHolder(const Zorvan_LevelManager& level, int holder);
 // Taps every move (from, then to); false if the level was no longer playing before the end.
 bool PlayMoves(const std::vector<zorvan::solver::Move>& moves);
 
-// Solves the open level and plays it; false when there is no solution or the play fails.
+// Solves the board as the holders hold it now and plays it; true only when the level is won.
 bool SolveAndPlay(const zorvan::solver::SolveOptions& options = {});
 
 }  // namespace autoplay

@@ -1,7 +1,5 @@
 #include "core/controller/Zorvan_LevelManager.h"
 
-#include <map>
-
 #include "core/board/BoardSound.h"
 #include "core/board/Layout.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -101,10 +99,7 @@ void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
     engine::LogInfo(std::string("OnClickHolder IsFull :") + (T->IsFull() ? "True" : "False"));
   } else {
     Zorvan_Ball* moving = P->TopBall();
-    const Zorvan_Ball* target = T->TopBall();
-    const bool legal =
-        target == nullptr || (moving->GroupId() == target->GroupId() && !T->IsFull());
-    if (legal) {
+    if (zorvan::solver::CanDrop(moving->GroupId(), T->Groups(), T->MaxBalls())) {
       _undoStack.push({P, T, moving});
       MoveBallFromOneToAnother(P, T);
       engine::LogInfo("MoveBallFromOneToAnother  :");
@@ -141,26 +136,19 @@ void Zorvan_LevelManager::MoveBallFromOneToAnother(Zorvan_Holder* fromHolder,
   CheckAndGameOver();
 }
 
+zorvan::solver::Board Zorvan_LevelManager::CurrentBoard() const {
+  zorvan::solver::Board b;
+  if (!_holders.empty() && _holders.front()) b.capacity = _holders.front()->MaxBalls();
+  for (const auto& h : _holders) b.holders.push_back(h ? h->Groups() : std::vector<int>{});
+  return b;
+}
+
 bool Zorvan_LevelManager::CheckHolderFullwithsameItem(const Zorvan_Holder* holder) const {
-  const auto& balls = holder->Balls();
-  if (balls.size() < 4) return false;
-  for (const auto& b : balls) {
-    if (b->GroupId() != balls.front()->GroupId()) return false;
-  }
-  return true;
+  return zorvan::solver::IsComplete(holder->Groups(), holder->MaxBalls());
 }
 
 void Zorvan_LevelManager::CheckAndGameOver() {
-  std::map<int, int> holdersPerGroup;
-  for (const auto& h : _holders) {
-    const auto& balls = h->Balls();
-    if (balls.empty()) continue;
-    for (const auto& b : balls) {
-      if (b->GroupId() != balls.front()->GroupId()) return;
-    }
-    if (++holdersPerGroup[balls.front()->GroupId()] > 1) return;
-  }
-  OverTheGame();
+  if (zorvan::solver::IsWon(CurrentBoard())) OverTheGame();
 }
 
 void Zorvan_LevelManager::OnClickUndo() {
@@ -176,6 +164,8 @@ void Zorvan_LevelManager::OverTheGame() {
   PlayClipIfCan(_winClip, 0.25f);
   _currentState = State::Over;
   TimeManager::Timeover = true;
+  // Stored now, so that leaving during the fly-away keeps the win.
+  StoreCompletion();
   Invoke("Holderstatus", 0.3f, [this] { Holderstatus(); });
 }
 
@@ -195,8 +185,17 @@ engine::Routine Zorvan_LevelManager::HoldersAnimation() {
     h->Finaltargetpos = {p.x > 0 ? p.x + 10 : p.x - 10, p.y, p.z};
     h->FinalEffect = true;
   }
-  Zorvan_ResourceManager::CompleteLevel(_gameMode, _level.no);
   LevelCompleted.Raise();
+}
+
+void Zorvan_LevelManager::StoreCompletion() const {
+  try {
+    Zorvan_ResourceManager::CompleteLevel(_gameMode, _level.no);
+  } catch (const std::exception& e) {
+    // The win goes on; the level will be offered again next time.
+    engine::LogError("cannot store the completion of " + std::string(GameModeName(_gameMode)) +
+                     " level " + std::to_string(_level.no) + ": " + e.what());
+  }
 }
 
 void Zorvan_LevelManager::PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip,

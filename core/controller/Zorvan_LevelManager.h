@@ -8,6 +8,7 @@
 #include "core/board/Zorvan_Ball.h"
 #include "core/board/Zorvan_Holder.h"
 #include "core/levels/LevelData.h"
+#include "core/solver/board.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene.h"
@@ -26,7 +27,8 @@ class Zorvan_LevelManager : public engine::Component {
 
   // The controller of the open game scene (set when created, never cleared).
   static Zorvan_LevelManager* Instance() { return _instance.get(); }
-  // Raised once per won level, after the completion is stored.
+  // Raised once per won level, when the last holder has begun to glide away. The completion is
+  // stored earlier, at the winning move.
   static engine::Event<> LevelCompleted;
 
   void Visit(engine::FieldVisitor& v) override;
@@ -35,6 +37,9 @@ class Zorvan_LevelManager : public engine::Component {
   const ::Level& Level() const { return _level; }
   State CurrentState() const { return _currentState; }
   const std::vector<engine::Ref<Zorvan_Holder>>& Holders() const { return _holders; }
+  // What the holders hold now, as the solver sees it; the capacity is the first holder's (every
+  // holder comes from the one template).
+  zorvan::solver::Board CurrentBoard() const;
 
   bool HaveUndo() const { return !_undoStack.empty(); }
   // Takes back the newest move (only while Playing).
@@ -61,6 +66,7 @@ class Zorvan_LevelManager : public engine::Component {
   void MoveBallFromOneToAnother(Zorvan_Holder* fromHolder, Zorvan_Holder* toHolder);
   bool CheckHolderFullwithsameItem(const Zorvan_Holder* holder) const;
   void CheckAndGameOver();
+  void StoreCompletion() const;
   void OverTheGame();
   void Holderstatus();
   engine::Routine HoldersAnimation();

@@ -24,6 +24,11 @@ std::string CheckBoard(const Board& board) {
   return {};
 }
 
+bool CanDrop(int group, const std::vector<int>& target, int capacity) {
+  if (target.empty()) return true;
+  return target.back() == group && static_cast<long long>(target.size()) < capacity;
+}
+
 bool IsLegal(const Board& board, Move move) {
   const int count = static_cast<int>(board.holders.size());
   if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count ||
@@ -31,10 +36,7 @@ bool IsLegal(const Board& board, Move move) {
     return false;
   }
   const auto& from = board.holders[move.from];
-  const auto& to = board.holders[move.to];
-  if (from.empty()) return false;
-  if (to.empty()) return true;
-  return to.back() == from.back() && static_cast<int>(to.size()) < board.capacity;
+  return !from.empty() && CanDrop(from.back(), board.holders[move.to], board.capacity);
 }
 
 void Apply(Board& board, Move move) {
@@ -51,6 +53,14 @@ bool IsWon(const Board& board) {
       if (g != balls.front()) return false;
     }
     if (!seen.insert(balls.front()).second) return false;
+  }
+  return true;
+}
+
+bool IsComplete(const std::vector<int>& balls, int capacity) {
+  if (balls.empty() || static_cast<long long>(balls.size()) < capacity) return false;
+  for (int g : balls) {
+    if (g != balls.front()) return false;
   }
   return true;
 }

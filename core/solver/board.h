@@ -1,6 +1,7 @@
 #pragma once
 // The puzzle as the solver and the level generator see it: holders of balls, each ball a colour
-// group id, and the move and win rules of the game's board. Pure C++: no engine calls.
+// group id, and the move and win rules of the game's board. The level controller applies the same
+// rules to the holders on screen. Pure C++: no engine calls.
 #include <string>
 #include <vector>
 
@@ -22,8 +23,13 @@ struct Move {
 // balls, more than the capacity 4").
 std::string CheckBoard(const Board& board);
 
-// A ball may go onto an empty holder, or onto a top ball of its own group in a holder that is
-// not full. False for a move from an empty holder, onto itself or out of range.
+// Whether a ball of `group` may be dropped onto `target` (group ids, bottom first), a holder that
+// takes `capacity` balls: onto an empty holder, or onto a top ball of its own group in a holder
+// that is not full.
+bool CanDrop(int group, const std::vector<int>& target, int capacity);
+
+// CanDrop for the top ball of `from`. False for a move from an empty holder, onto itself or out of
+// range.
 bool IsLegal(const Board& board, Move move);
 
 // Moves the top ball; the caller has checked IsLegal.
@@ -32,5 +38,8 @@ void Apply(Board& board, Move move);
 // Won when no holder mixes groups and no group is spread over two holders (holders need not be
 // full).
 bool IsWon(const Board& board);
+
+// A holder is complete when it holds at least `capacity` balls, all of one group.
+bool IsComplete(const std::vector<int>& balls, int capacity);
 
 }  // namespace zorvan::solver

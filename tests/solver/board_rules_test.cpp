@@ -62,6 +62,23 @@ TEST(BoardRules, WhenTheBoardIsWon) {
   }
 }
 
+TEST(BoardRules, WhenAHolderIsComplete) {
+  struct Case {
+    const char* name;
+    std::vector<int> balls;
+    int capacity;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"full of one group", {2, 2, 2}, 3, true},
+      {"one group, not full", {2, 2, 2}, 4, false},
+      {"full, two groups", {2, 1, 2}, 3, false},
+      {"empty", {}, 0, false},
+      {"over the capacity, one group", {5, 5, 5, 5, 5}, 4, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsComplete(c.balls, c.capacity), c.complete) << c.name;
+}
+
 struct BadCase {
   const char* name;
   Board board;

@@ -31,6 +31,17 @@ class BoardTest : public GameTest {
     engine::Vibration().ClearCount();
     return *Zorvan_LevelManager::Instance();
   }
+  // Holders of the next Open take `capacity` balls (the scene's template says 4).
+  void UseHolderCapacity(int capacity) {
+    const std::string path = "templates/Holder.json";
+    if (shippedHolder_.empty()) shippedHolder_ = eng.Scenes().ReadText(path);
+    std::string text = shippedHolder_;
+    const std::string field = "\"_maxBalls\": 4";
+    const auto at = text.find(field);
+    ASSERT_NE(at, std::string::npos) << path << " no longer has " << field;
+    text.replace(at, field.size(), "\"_maxBalls\": " + std::to_string(capacity));
+    eng.Scenes().RegisterText(path, text);
+  }
   Zorvan_LevelManager& Controller() { return *Zorvan_LevelManager::Instance(); }
   Zorvan_Holder& Holder(int i) { return *Controller().Holders().at(static_cast<size_t>(i)); }
   void Tap(int i) { autoplay::TapHolder(Controller(), i); }
@@ -44,6 +55,9 @@ class BoardTest : public GameTest {
   static std::string State(const Zorvan_Ball* b) {
     return b->GetComponent<engine::Animator>()->CurrentState();
   }
+
+ private:
+  std::string shippedHolder_;
 };
 
 }  // namespace testsupport
