@@ -1,94 +1,12 @@
-// Zorvan. The screens and the window come later; until then this runs a headless demo of what
-// exists: it opens the game scene on the next levels of a mode and plays each one through the
-// real input path with the solver's moves, printing what happens.
-//
-//   zorvan [--mode Easy|Normal|Hard] [--levels N]
-#include <cstdio>
-#include <cstdlib>
+// Zorvan. The screens and the window come later; until then this runs the headless demo
+// (headless_demo.h): zorvan [--mode Easy|Normal|Hard] [--levels N] [--help]
+#include <iostream>
 #include <string>
+#include <vector>
 
-#include "core/Registration.h"
-#include "core/controller/LevelAutoplay.h"
-#include "core/controller/Zorvan_LevelManager.h"
-#include "core/game/Zorvan_GameManager.h"
-#include "core/levels/Zorvan_ResourceManager.h"
-#include "platform/base/log.h"
-#include "platform/base/paths.h"
-#include "platform/engine/engine.h"
-#include "platform/prefs/pref_store.h"
-
-namespace {
-
-int Usage() {
-  std::fprintf(stderr, "usage: zorvan [--mode Easy|Normal|Hard] [--levels N]\n");
-  return 2;
-}
-
-}  // namespace
+#include "apps/zorvan/headless_demo.h"
 
 int main(int argc, char** argv) {
-  GameMode mode = GameMode::Easy;
-  int count = 3;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--mode" && i + 1 < argc) {
-      const std::string m = argv[++i];
-      if (m == "Easy")
-        mode = GameMode::Easy;
-      else if (m == "Normal")
-        mode = GameMode::Normal;
-      else if (m == "Hard")
-        mode = GameMode::Hard;
-      else
-        return Usage();
-    } else if (a == "--levels" && i + 1 < argc) {
-      count = std::atoi(argv[++i]);
-      if (count < 1) return Usage();
-    } else {
-      return Usage();
-    }
-  }
-
-  std::printf(
-      "Zorvan: the screens are not built yet; this is a headless demo that plays %d %s level(s)\n",
-      count, std::string(GameModeName(mode)).c_str());
-  // The demo keeps its own progress, apart from the player's.
-  const auto dataDir = engine::DataDir() / "headless-demo";
-  engine::OpenRunLogFile(dataDir);
-  engine::OpenPrefs(dataDir / "prefs.sqlite3");
-  engine::SetLogToStderr(false);
-
-  engine::Engine eng;
-  RegisterCoreComponents();
-  MyGame::Zorvan_GameManager::LoadGameData = {mode, {}};
-  if (!eng.LoadSceneNow(MyGame::GAME_SCENE)) {
-    std::fprintf(stderr, "cannot open the game scene; see %s\n", (dataDir / "zorvan.log").c_str());
-    return 1;
-  }
-  bool completed = false;
-  Zorvan_LevelManager::LevelCompleted.Add([&] { completed = true; });
-  for (int played = 0; played < count; ++played) {
-    const Level next = Zorvan_ResourceManager::GetLevel(mode);
-    if (next.IsEmpty()) {
-      std::printf("every %s level is completed\n", std::string(GameModeName(mode)).c_str());
-      break;
-    }
-    MyGame::Zorvan_GameManager::LoadGam2({mode, next}, false, 1);
-    eng.Step();
-    const double start = eng.Time();
-    completed = false;
-    if (!autoplay::SolveAndPlay()) {
-      std::printf("level %d: could not be played\n", next.no);
-      return 1;
-    }
-    const double solvedAt = eng.Time();
-    eng.StepUntil([&] { return completed; }, 60 * 60);
-    std::printf(
-        "level %3d: %zu holders, won after %.2f s of play, LevelCompleted %.2f s later; progress "
-        "%d\n",
-        next.no, next.map.size(), solvedAt - start, eng.Time() - solvedAt,
-        Zorvan_ResourceManager::GetCompletedLevel(mode));
-  }
-  std::printf("log: %s\n", (dataDir / "zorvan.log").c_str());
-  return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return RunHeadlessDemo(argc > 0 ? argv[0] : "zorvan", args, std::cout, std::cerr);
 }
