@@ -85,6 +85,31 @@ size_t StopPlace(std::string_view text, size_t taken, const std::string& message
   return last;
 }
 
+// The member names of one object read so far; reused from object to object. Most objects have a
+// few names: a short list, a hash set past kShort names.
+class MemberNames {
+ public:
+  bool Insert(const std::string& name) {
+    if (!many_.empty()) return many_.insert(name).second;
+    if (std::find(few_.begin(), few_.end(), name) != few_.end()) return false;
+    few_.push_back(name);
+    if (few_.size() > kShort) {
+      many_.insert(few_.begin(), few_.end());
+      few_.clear();
+    }
+    return true;
+  }
+  void Clear() {
+    few_.clear();
+    many_.clear();
+  }
+
+ private:
+  static constexpr size_t kShort = 16;
+  std::vector<std::string> few_;
+  std::unordered_set<std::string> many_;
+};
+
 }  // namespace
 
 std::string Excerpt(std::string_view text, size_t max) {
@@ -117,21 +142,21 @@ std::string LibraryMessage(const std::exception& e) {
 
 Json ParseJson(std::string_view text, const std::string& file) {
   size_t taken = 0;
-  // The names seen so far in each object being read, innermost last; sets are reused.
-  std::vector<std::unordered_set<std::string>> names;
+  // The names seen so far in each object being read, innermost last.
+  std::vector<MemberNames> names;
   size_t depth = 0;
   auto check = [&](int, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
         if (depth == names.size()) names.emplace_back();
-        names[depth++].clear();
+        names[depth++].Clear();
         break;
       case Json::parse_event_t::object_end:
         --depth;
         break;
       case Json::parse_event_t::key: {
         const auto& name = parsed.get_ref<const std::string&>();
-        if (depth > 0 && !names[depth - 1].insert(name).second) {
+        if (depth > 0 && !names[depth - 1].Insert(name)) {
           // The parser has just taken the closing quote of the name.
           const std::string quoted = Json(name).dump();
           size_t at = taken >= quoted.size() ? taken - quoted.size() : 0;
