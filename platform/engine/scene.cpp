@@ -27,7 +27,7 @@ std::filesystem::path ResolveAssetPath(const std::string& path) {
   // Symbolic links are followed: the file itself must lie inside the assets folder.
   std::error_code ec;
   const fs::path root = fs::weakly_canonical(AssetsDir(), ec);
-  const fs::path full = ec ? fs::path() : fs::weakly_canonical(root / relative, ec);
+  fs::path full = ec ? fs::path() : fs::weakly_canonical(root / relative, ec);
   if (ec) throw DataError(shown + ": cannot read it: " + ec.message());
   auto r = root.begin();
   auto f = full.begin();
