@@ -9,8 +9,8 @@
 
 void GridGenerator::Visit(engine::FieldVisitor& v) {
   v("_cellTemplate", _cellTemplate);
-  v("numRows", numRows);
-  v("numColumns", numColumns);
+  v("numRows", engine::InRange(numRows, 1, layout::kMaxGridSide));
+  v("numColumns", engine::InRange(numColumns, 1, layout::kMaxGridSide));
   v("pos", pos);
   v("tilesizex", tilesizex);
   v("tilesizey", tilesizey);

@@ -8,6 +8,9 @@
 
 namespace layout {
 
+// Rows and columns a grid may have (scene fields are checked against it when read).
+inline constexpr int kMaxGridSide = 100;
+
 struct GridSettings {
   int numRows = 5;
   int numColumns = 5;

@@ -17,8 +17,8 @@ void Zorvan_LevelManager::Visit(engine::FieldVisitor& v) {
   v("_holderTemplate", _holderTemplate);
   v("_ballTemplate", _ballTemplate);
   v("_winClip", _winClip);
-  v("numRows", numRows);
-  v("numColumns", numColumns);
+  v("numRows", engine::InRange(numRows, 1, layout::kMaxGridSide));
+  v("numColumns", engine::InRange(numColumns, 1, layout::kMaxGridSide));
   v("tilesizex", tilesizex);
   v("tilesizey", tilesizey);
 }

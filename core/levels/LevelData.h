@@ -2,8 +2,20 @@
 // Game modes and the level records of the level files.
 //
 // A level file: {"levels": [{"no": 1, "map": [{"values": [2, 2, 0]}, {"values": []}]}]}
-// One column per holder; values are colour group ids from the bottom ball to the top ball.
+// One column per holder; values are colour group ids (from 0) from the bottom ball to the top.
+//
+// What a level file must keep to (ReadLevelFile checks it and names the file and place of each
+// problem):
+// - the root is an object whose "levels" is an array ([] is a mode without levels);
+// - the level at position k (from 0) has "no" = k + 1: progress counts levels in file order;
+// - a level has a "map" of 1 to LevelLimits::maxHolders holders and at least one ball;
+// - a holder has at most LevelLimits::holderCapacity balls;
+// - a ball id lies in 0 to MAX_GROUP_ID (ids past the ball's colour table play with a warning);
+// - no member name is given twice in one object.
+// A mode plays its levels up to the first one that breaks a rule; that one and every level after
+// it are left out, since a level can only be reached through the ones before it.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +59,30 @@ struct LevelGroup {
     v("levels", levels);
   }
 };
+
+// The largest ball id, holder capacity and holder count a level may use: the solver packs a
+// holder into 64 bits at 4 bits a ball and numbers holders in a byte, so it takes every board
+// the game plays.
+inline constexpr int MAX_GROUP_ID = 15;
+inline constexpr int MAX_HOLDER_CAPACITY = 16;
+inline constexpr int MAX_HOLDER_COUNT = 255;
+
+// What the board of the game can take; the scene's catalogue gives the figures.
+struct LevelLimits {
+  int32_t holderCapacity = 4;  // balls one holder takes: the holder template's _maxBalls
+  int32_t maxHolders = 14;     // holders the board's layout fits in the view
+};
+
+// The levels a file gives a mode, and one line per problem found (file and place first).
+struct LevelFile {
+  std::vector<Level> levels;        // the levels before the first refused one
+  std::vector<std::string> errors;  // at most MAX_LEVEL_ERRORS + 1 lines
+  size_t leftOut = 0;               // levels of the file not in `levels`
+};
+inline constexpr size_t MAX_LEVEL_ERRORS = 10;
+
+// Reads and checks a level file; never throws.
+LevelFile ReadLevelFile(std::string_view text, const std::string& file, const LevelLimits& limits);
 
 // The mode and level chosen in the menu, carried into the game scene.
 struct LoadGameData {

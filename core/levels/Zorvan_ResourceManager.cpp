@@ -6,6 +6,8 @@
 
 void Zorvan_ResourceManager::Visit(engine::FieldVisitor& v) {
   v("_modeLvlAssets", _modeLvlAssets);
+  v("_holderCapacity", engine::InRange(_limits.holderCapacity, 1, MAX_HOLDER_CAPACITY));
+  v("_maxHolders", engine::InRange(_limits.maxHolders, 1, MAX_HOLDER_COUNT));
 }
 
 void Zorvan_ResourceManager::OnInit() {
@@ -21,13 +23,15 @@ void Zorvan_ResourceManager::InitLevels() {
       engine::LogError("level file of mode " + std::string(GameModeName(mode)) + " is missing");
       continue;
     }
-    try {
-      const auto group = engine::ReadJsonRecord<LevelGroup>(asset->Text(), asset->Path());
-      _modeAndLevels[mode] = group.levels;
-    } catch (const engine::DataError& e) {
-      // A broken file leaves its mode without levels; the game goes on.
-      engine::LogError(std::string("cannot read levels: ") + e.what());
+    LevelFile read = ReadLevelFile(asset->Text(), asset->Path(), _limits);
+    for (const auto& e : read.errors) engine::LogError("cannot read levels: " + e);
+    if (read.leftOut > 0 && !read.levels.empty()) {
+      const size_t kept = read.levels.size();
+      engine::LogWarning(asset->Path() + ": " + std::string(GameModeName(mode)) +
+                         " plays levels 1 to " + std::to_string(kept) + " and leaves out levels " +
+                         std::to_string(kept + 1) + " to " + std::to_string(kept + read.leftOut));
     }
+    _modeAndLevels[mode] = std::move(read.levels);
   }
 }
 

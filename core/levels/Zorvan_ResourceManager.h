@@ -1,6 +1,9 @@
 #pragma once
 // The level catalogue: reads every level file once and answers every question about levels.
 // Progress is the highest completed level number per mode, in the preference store.
+// Each file is checked when it is read (see ReadLevelFile): every problem is one error line
+// naming the file and place, a refused level is left out with the levels after it, a file that
+// cannot be read leaves its mode without levels, and the other modes play.
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +16,8 @@
 class Zorvan_ResourceManager : public Zorvan_Singleton<Zorvan_ResourceManager> {
  public:
   void Visit(engine::FieldVisitor& v) override;
+  // What a level may hold: `_holderCapacity` and `_maxHolders`, set in the scene.
+  const LevelLimits& Limits() const { return _limits; }
 
   // The mode's levels in file order; empty without a catalogue or a file.
   static const std::vector<Level>& GetLevels(GameMode mode);
@@ -34,5 +39,6 @@ class Zorvan_ResourceManager : public Zorvan_Singleton<Zorvan_ResourceManager> {
 
   // Position i holds the level file of the mode whose value is i.
   std::vector<std::shared_ptr<const engine::TextAsset>> _modeLvlAssets;
+  LevelLimits _limits;
   std::map<GameMode, std::vector<Level>> _modeAndLevels;
 };

@@ -1,6 +1,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/engine/backend.h"
@@ -243,7 +244,9 @@ Object* Engine::Instantiate(const Template& tpl, Object* parent) {
     return nullptr;
   }
   std::vector<Object*> built;
+  std::optional<SceneLibrary::CopyScope> copying;  // until the copy's creation hooks have run
   try {
+    copying.emplace(scenes_->BeginCopy(tpl.path));
     built = BuildObjects(*this, *tpl.description, tpl.path);
   } catch (const std::exception& e) {
     LogError(e.what());

@@ -1,7 +1,9 @@
 #include "platform/engine/fields.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/engine/scene.h"
 
@@ -22,27 +24,168 @@ void ReadContext::Fail(std::string_view what) const {
   throw DataError(Where() + ": " + std::string(what));
 }
 
-Json ParseJson(std::string_view text, const std::string& file) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column.
-    const size_t at = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    size_t line = 1;
-    size_t col = 1;
-    for (size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
+namespace {
+
+// Hands the text to the JSON parser and counts the characters it took, so that an error the
+// parser reports without a place (a number too large, a name given twice) still gets one.
+class CountingIterator {
+ public:
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CountingIterator(const char* at, size_t* taken) : at_(at), taken_(taken) {}
+  reference operator*() const { return *at_; }
+  CountingIterator& operator++() {
+    ++at_;
+    ++*taken_;
+    return *this;
+  }
+  CountingIterator operator++(int) {
+    CountingIterator old = *this;
+    ++*this;
+    return old;
+  }
+  bool operator==(const CountingIterator& o) const { return at_ == o.at_; }
+
+ private:
+  const char* at_;
+  size_t* taken_;
+};
+
+// "file:line:column" of the character at `at` (0-based; the end of the text counts as a place).
+std::string Place(std::string_view text, size_t at, const std::string& file) {
+  at = std::min(at, text.size());
+  size_t line = 1;
+  size_t col = 1;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
     }
+  }
+  return file + ":" + std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Where the parser stopped: the start of the token a message quotes ("number overflow parsing
+// '1e400'") when it is found just before, else the last character the parser took.
+size_t StopPlace(std::string_view text, size_t taken, const std::string& message) {
+  const size_t last = taken == 0 ? 0 : taken - 1;
+  const auto open = message.find('\'');
+  const auto close = message.rfind('\'');
+  if (open != std::string::npos && close > open + 1) {
+    const std::string token = message.substr(open + 1, close - open - 1);
+    const auto at = text.substr(0, std::min(taken, text.size())).rfind(token);
+    if (at != std::string_view::npos) return at;
+  }
+  return last;
+}
+
+// The member names of one object read so far; reused from object to object. Most objects have a
+// few names: a short list, a hash set past kShort names.
+class MemberNames {
+ public:
+  bool Insert(const std::string& name) {
+    if (!many_.empty()) return many_.insert(name).second;
+    if (std::find(few_.begin(), few_.end(), name) != few_.end()) return false;
+    few_.push_back(name);
+    if (few_.size() > kShort) {
+      many_.insert(few_.begin(), few_.end());
+      few_.clear();
+    }
+    return true;
+  }
+  void Clear() {
+    few_.clear();
+    many_.clear();
+  }
+
+ private:
+  static constexpr size_t kShort = 16;
+  std::vector<std::string> few_;
+  std::unordered_set<std::string> many_;
+};
+
+}  // namespace
+
+std::string Excerpt(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  return std::string(text.substr(0, max)) + "...";
+}
+
+std::string Describe(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::object:
+      return j.empty() ? "an empty object"
+                       : "an object of " + std::to_string(j.size()) + " members";
+    case Json::value_t::array:
+      return j.empty() ? "an empty array" : "an array of " + std::to_string(j.size());
+    case Json::value_t::string:
+      return "\"" + Excerpt(j.get_ref<const std::string&>()) + "\"";
+    default:
+      return j.dump();  // a number, true, false or null
+  }
+}
+
+std::string LibraryMessage(const std::exception& e) {
+  std::string msg = e.what();
+  if (msg.rfind("[json.exception.", 0) == 0) {
+    const auto end = msg.find("] ");
+    if (end != std::string::npos) msg = msg.substr(end + 2);
+  }
+  return msg;
+}
+
+Json ParseJson(std::string_view text, const std::string& file) {
+  size_t taken = 0;
+  // The names seen so far in each object being read, innermost last.
+  std::vector<MemberNames> names;
+  size_t depth = 0;
+  auto check = [&](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+        if (depth == names.size()) names.emplace_back();
+        names[depth++].Clear();
+        break;
+      case Json::parse_event_t::object_end:
+        --depth;
+        break;
+      case Json::parse_event_t::key: {
+        const auto& name = parsed.get_ref<const std::string&>();
+        if (depth > 0 && !names[depth - 1].Insert(name)) {
+          // The parser has just taken the closing quote of the name.
+          const std::string quoted = Json(name).dump();
+          size_t at = taken >= quoted.size() ? taken - quoted.size() : 0;
+          if (text.substr(at, quoted.size()) != quoted) at = taken == 0 ? 0 : taken - 1;
+          throw DataError(Place(text, at, file) + ": invalid JSON: the member \"" + Excerpt(name) +
+                          "\" is given twice in one object");
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  };
+  const CountingIterator first(text.data(), &taken);
+  const CountingIterator last(text.data() + text.size(), &taken);
+  try {
+    return Json::parse(first, last, check);
+  } catch (const Json::parse_error& e) {
+    // The byte the parser stopped at, counted from 1.
+    const size_t at = e.byte == 0 ? 0 : e.byte - 1;
     std::string msg = e.what();
     const auto pos = msg.find("syntax error");
-    if (pos != std::string::npos) msg = msg.substr(pos);
-    throw DataError(file + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                    ": invalid JSON: " + msg);
+    msg = pos != std::string::npos ? msg.substr(pos) : LibraryMessage(e);
+    throw DataError(Place(text, at, file) + ": invalid JSON: " + Excerpt(msg, 200));
+  } catch (const Json::exception& e) {
+    const std::string msg = LibraryMessage(e);
+    throw DataError(Place(text, StopPlace(text, taken, msg), file) +
+                    ": invalid JSON: " + Excerpt(msg, 200));
   }
 }
 
@@ -137,7 +280,7 @@ void ReadValue(const Json& j, Color& v, ReadContext& ctx) {
                     std::all_of(s.begin() + 1, s.end(), [](char c) {
                       return std::isxdigit(static_cast<unsigned char>(c));
                     });
-    if (!ok) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    if (!ok) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + Describe(j));
     auto byte = [&](size_t at) {
       return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
     };
@@ -163,11 +306,11 @@ Object* ResolveObjectRef(const Json& j, ReadContext& ctx) {
   if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
     id = j["ref"].get<std::string>();
   } else {
-    ctx.Fail("expected a reference {\"ref\": \"<object id>\"}, got " + j.dump());
+    ctx.Fail("expected a reference {\"ref\": \"<object id>\"}, got " + Describe(j));
   }
   if (ctx.ids == nullptr) ctx.Fail("references to objects are not allowed here");
   auto it = ctx.ids->find(id);
-  if (it == ctx.ids->end()) ctx.Fail("dangling reference: no object with id '" + id + "'");
+  if (it == ctx.ids->end()) ctx.Fail("dangling reference: no object with id '" + Excerpt(id) + "'");
   return it->second;
 }
 
@@ -186,7 +329,7 @@ void ReadValue(const Json& j, Template& v, ReadContext& ctx) {
   } else if (j.is_object() && j.contains("template") && j["template"].is_string()) {
     path = j["template"].get<std::string>();
   } else {
-    ctx.Fail("expected a template path, got " + j.dump());
+    ctx.Fail("expected a template path, got " + Describe(j));
   }
   try {
     v = SceneLibrary::Current().LoadTemplate(path);
@@ -203,7 +346,11 @@ void JsonReadVisitor::OnField(std::string_view name, FieldRef field) {
   auto it = object_.find(std::string(name));
   if (it == object_.end()) return;
   ctx_.path.emplace_back(name);
-  field.read(*it, field.ptr, ctx_);
+  try {
+    field.read(*it, field.ptr, ctx_);
+  } catch (const Json::exception& e) {
+    ctx_.Fail(LibraryMessage(e));
+  }
   ctx_.path.pop_back();
 }
 
@@ -211,7 +358,7 @@ void JsonReadVisitor::Finish() {
   if (!ctx_.strict) return;
   for (auto it = object_.begin(); it != object_.end(); ++it) {
     if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end()) {
-      ctx_.Fail("unknown field '" + it.key() + "'");
+      ctx_.Fail("unknown field '" + Excerpt(it.key()) + "'");
     }
   }
 }

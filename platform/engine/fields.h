@@ -8,7 +8,12 @@
 //
 // Names are exact and case-sensitive. A missing member leaves the field at its empty value.
 // Unknown members are ignored in plain records and are errors in scene descriptions. A wrong
-// type, a number out of range or a dangling reference is a DataError naming the file and place.
+// type, a number out of range or a dangling reference is a DataError naming the file and place;
+// so is every error of the JSON library. A field with a range is visited as
+// `v("numColumns", engine::InRange(numColumns, 1, 100))`.
+//
+// Messages show an offending value by its kind ("an object", "an array of 3") or a short
+// excerpt, never the whole value.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -47,8 +52,31 @@ struct ReadContext {
   [[noreturn]] void Fail(std::string_view what) const;
 };
 
-// Parses JSON text; errors name the file, line and column.
+// Parses JSON text; every error names the file, line and column: syntax, a number too large
+// for a double (1e400), a member name given twice in one object.
 Json ParseJson(std::string_view text, const std::string& file);
+
+// A value as messages show it: scalars as written (texts cut to a short excerpt), objects and
+// arrays by their kind and size. Never recurses into the value.
+std::string Describe(const Json& j);
+// At most `max` characters of a text, with "..." when cut.
+std::string Excerpt(std::string_view text, size_t max = 40);
+// The message of a JSON library error without the library's "[json.exception...]" prefix.
+std::string LibraryMessage(const std::exception& e);
+
+// A whole-number field that must lie in [min, max]; see InRange.
+template <class T>
+requires std::is_integral_v<T>
+struct Bounded {
+  T& value;
+  T min;
+  T max;
+};
+template <class T>
+requires std::is_integral_v<T> Bounded<T> InRange(T& value, std::type_identity_t<T> min,
+                                                  std::type_identity_t<T> max) {
+  return {value, min, max};
+}
 
 // --- reading one value ---
 void ReadValue(const Json& j, int32_t& v, ReadContext& ctx);
@@ -88,6 +116,8 @@ void ReadValue(const Json& j, std::vector<T>& v, ReadContext& ctx);
 template <class T>
 void ReadValue(const Json& j, std::pair<T, T>& v, ReadContext& ctx);
 template <class T>
+void ReadValue(const Json& j, Bounded<T>& v, ReadContext& ctx);
+template <class T>
 requires std::is_base_of_v<Component, T>
 void ReadValue(const Json& j, Ref<T>& v, ReadContext& ctx);
 template <class T>
@@ -115,6 +145,11 @@ class FieldVisitor {
   template <class T>
   void operator()(std::string_view name, T& value) {
     OnField(name, FieldRef::Of(value));
+  }
+  // A field with a range: the bounds live as long as this call.
+  template <class T>
+  void operator()(std::string_view name, Bounded<T>&& bounded) {
+    OnField(name, FieldRef::Of(bounded));
   }
 
  protected:
@@ -172,6 +207,18 @@ void ReadValue(const Json& j, std::pair<T, T>& v, ReadContext& ctx) {
 }
 
 template <class T>
+void ReadValue(const Json& j, Bounded<T>& v, ReadContext& ctx) {
+  if (j.is_null()) return;
+  T read = v.value;
+  ReadValue(j, read, ctx);
+  if (read < v.min || read > v.max) {
+    ctx.Fail(Describe(j) + " is out of range: " + std::to_string(v.min) + " to " +
+             std::to_string(v.max));
+  }
+  v.value = read;
+}
+
+template <class T>
 requires std::is_base_of_v<Component, T>
 void ReadValue(const Json& j, Ref<T>& v, ReadContext& ctx) {
   Object* o = ResolveObjectRef(j, ctx);
@@ -180,7 +227,8 @@ void ReadValue(const Json& j, Ref<T>& v, ReadContext& ctx) {
     return;
   }
   T* c = o->GetComponent<T>();
-  if (c == nullptr) ctx.Fail("object '" + o->Name() + "' has no component of the field's type");
+  if (c == nullptr)
+    ctx.Fail("object '" + Excerpt(o->Name()) + "' has no component of the field's type");
   v = c;
 }
 
@@ -216,7 +264,11 @@ T ReadJsonRecord(std::string_view text, const std::string& file) {
   ReadContext ctx;
   ctx.file = file;
   T value{};
-  ReadValue(j, value, ctx);
+  try {
+    ReadValue(j, value, ctx);
+  } catch (const Json::exception& e) {
+    ctx.Fail(LibraryMessage(e));
+  }
   return value;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/scene.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,13 +15,35 @@ SceneLibrary& SceneLibrary::Current() {
   return Engine::Get().Scenes();
 }
 
+std::filesystem::path ResolveAssetPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string shown = Excerpt(path, 200);
+  std::replace(shown.begin(), shown.end(), '\0', '?');
+  const fs::path relative(path);
+  bool climbs = false;
+  for (const auto& part : relative) climbs = climbs || part == "..";
+  if (path.empty() || relative.has_root_path() || climbs || path.find('\0') != std::string::npos)
+    throw DataError(shown + ": an asset path is relative to the assets folder and stays inside it");
+  // Symbolic links are followed: the file itself must lie inside the assets folder.
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(AssetsDir(), ec);
+  fs::path full = ec ? fs::path() : fs::weakly_canonical(root / relative, ec);
+  if (ec) throw DataError(shown + ": cannot read it: " + ec.message());
+  auto r = root.begin();
+  auto f = full.begin();
+  for (; r != root.end() && !r->empty(); ++r, ++f) {
+    if (f == full.end() || *f != *r)
+      throw DataError(shown + ": the path leads outside the assets folder (to " +
+                      Excerpt(full.string(), 200) + ")");
+  }
+  return full;
+}
+
 std::string SceneLibrary::ReadText(const std::string& path) const {
   if (auto it = texts_.find(path); it != texts_.end()) return it->second;
-  if (path.find("..") != std::string::npos)
-    throw DataError(path + ": asset paths may not leave the assets folder");
-  const auto full = AssetsDir() / path;
+  const auto full = ResolveAssetPath(path);
   std::ifstream in(full, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot read " + full.string());
+  if (!in) throw DataError(Excerpt(path, 200) + ": cannot read " + full.string());
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
@@ -39,13 +63,33 @@ std::shared_ptr<const Json> SceneLibrary::Description(const std::string& path) {
 
 Template SceneLibrary::LoadTemplate(const std::string& path) {
   auto d = Description(path);
-  const Json& objects = (*d)["objects"];
-  if (!d->is_object() || !objects.is_array() || objects.empty()) {
-    throw DataError(path + ": a template needs a non-empty \"objects\" array");
+  ReadContext ctx;
+  ctx.file = path;
+  const auto objects = d->is_object() ? d->find("objects") : d->end();
+  if (!d->is_object() || objects == d->end() || !objects->is_array() || objects->empty()) {
+    ctx.Fail("a template is an object with a non-empty \"objects\" array, got " + Describe(*d));
   }
-  if (objects[0].contains("parent"))
-    throw DataError(path + ": the first object of a template is its root and has no parent");
+  const Json& root = objects->front();
+  ctx.path = {"objects[0]"};
+  if (!root.is_object()) ctx.Fail("expected an object, got " + Describe(root));
+  if (root.contains("parent"))
+    ctx.Fail("the first object of a template is its root and has no parent");
   return {path, d};
+}
+
+SceneLibrary::CopyScope SceneLibrary::BeginCopy(const std::string& path) {
+  if (std::find(copying_.begin(), copying_.end(), path) != copying_.end()) {
+    std::string chain;
+    for (const auto& p : copying_) chain += p + " > ";
+    throw DataError(path + ": the template is copied again while its own copy is being made (" +
+                    chain + path + ")");
+  }
+  copying_.push_back(path);
+  return CopyScope(this);
+}
+
+SceneLibrary::CopyScope::~CopyScope() {
+  if (library_ != nullptr) library_->copying_.pop_back();
 }
 
 namespace {
@@ -58,7 +102,7 @@ const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
 void CheckKeys(const Json& j, const std::vector<std::string>& allowed, ReadContext& ctx) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-      ctx.Fail("unknown member '" + it.key() + "'");
+      ctx.Fail("unknown member '" + Excerpt(it.key()) + "'");
     }
   }
 }
@@ -68,6 +112,7 @@ void CheckKeys(const Json& j, const std::vector<std::string>& allowed, ReadConte
 std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
                                   const std::string& file) {
   std::vector<Object*> built;
+  std::vector<std::string> objectIds;  // by position in "objects"
   std::unordered_map<std::string, Object*> ids;
   ReadContext ctx;
   ctx.file = file;
@@ -92,11 +137,14 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       ctx.path = {"objects[" + std::to_string(i) + "]"};
       if (!o.is_object()) ctx.Fail("expected an object");
       CheckKeys(o, kObjectKeys, ctx);
-      std::string id;
-      if (!o.contains("id")) ctx.Fail("an object needs an \"id\"");
-      ReadValue(o["id"], id, ctx);
-      if (ids.count(id) > 0) ctx.Fail("duplicate object id '" + id + "'");
-      ctx.path = {"object '" + id + "'"};
+      const auto idAt = o.find("id");
+      if (idAt == o.end()) ctx.Fail("an object needs an \"id\"");
+      ctx.path.emplace_back("id");
+      if (!idAt->is_string()) ctx.Fail("an object id is a text, got " + Describe(*idAt));
+      ctx.path.pop_back();
+      const std::string& id = idAt->get_ref<const std::string&>();
+      if (ids.count(id) > 0) ctx.Fail("duplicate object id '" + Excerpt(id) + "'");
+      ctx.path = {"object '" + Excerpt(id) + "'"};
       std::string name = id;
       bool active = true;
       int32_t layer = 0;
@@ -119,6 +167,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       read("keep", keep);
       Object* obj = engine.CreateStaged(name);
       built.push_back(obj);
+      objectIds.push_back(id);
       ids[id] = obj;
       obj->SetActive(active);
       obj->SetLayer(layer);
@@ -129,17 +178,19 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
     }
     for (size_t i = 0; i < objects.size(); ++i) {
       const Json& o = objects[i];
-      const std::string id = o["id"].get<std::string>();
-      ctx.path = {"object '" + id + "'"};
+      const std::string& id = objectIds[i];
+      ctx.path = {"object '" + Excerpt(id) + "'"};
       Object* obj = ids[id];
       if (o.contains("parent") && !o["parent"].is_null()) {
         ctx.path.emplace_back("parent");
         std::string parentId;
         ReadValue(o["parent"], parentId, ctx);
         auto it = ids.find(parentId);
-        if (it == ids.end()) ctx.Fail("dangling parent: no object with id '" + parentId + "'");
+        if (it == ids.end())
+          ctx.Fail("dangling parent: no object with id '" + Excerpt(parentId) + "'");
         obj->SetParent(it->second, false);
-        if (obj->Parent() != it->second) ctx.Fail("parent '" + parentId + "' would make a cycle");
+        if (obj->Parent() != it->second)
+          ctx.Fail("parent '" + Excerpt(parentId) + "' would make a cycle");
         ctx.path.pop_back();
       }
       if (!o.contains("components")) continue;
@@ -147,14 +198,14 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       if (!comps.is_array()) ctx.Fail("\"components\" must be an array");
       for (size_t k = 0; k < comps.size(); ++k) {
         const Json& c = comps[k];
-        ctx.path = {"object '" + id + "'", "components[" + std::to_string(k) + "]"};
+        ctx.path = {"object '" + Excerpt(id) + "'", "components[" + std::to_string(k) + "]"};
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           ctx.Fail("a component needs a \"type\"");
         }
         CheckKeys(c, kComponentKeys, ctx);
         const std::string type = c["type"].get<std::string>();
         auto made = ComponentRegistry::Get().Create(type);
-        if (!made) ctx.Fail("unknown component type '" + type + "'");
+        if (!made) ctx.Fail("unknown component type '" + Excerpt(type) + "'");
         bool enabled = true;
         if (c.contains("enabled")) ReadValue(c["enabled"], enabled, ctx);
         made->SetEnabled(enabled);
@@ -167,11 +218,14 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
     // Fields last: every object and component exists now.
     for (const Pending& p : pending) {
       if (p.fields == nullptr) continue;
-      ctx.path = {"object '" + p.objectId + "'", p.type};
+      ctx.path = {"object '" + Excerpt(p.objectId) + "'", p.type};
       JsonReadVisitor reader(*p.fields, ctx);
       p.component->Visit(reader);
       reader.Finish();
     }
+  } catch (const Json::exception& e) {
+    engine.DiscardStaged(built);
+    ctx.Fail(LibraryMessage(e));
   } catch (...) {
     engine.DiscardStaged(built);
     throw;

@@ -14,10 +14,13 @@
 // A scene is "scenes/<name>.json". A template has the same form; its first object is the root
 // and has no parent. References name an object id of the same file ({"ref": "id"}; a field of a
 // component type takes that type's component on the object); templates and assets are paths
-// relative to the assets folder.
+// relative to the assets folder and may not lead outside it (no absolute paths, no "..", no
+// symbolic link to a file elsewhere).
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/fields.h"
@@ -25,6 +28,10 @@
 namespace engine {
 
 class Engine;
+
+// The file an asset path names inside the assets folder; a DataError for a path that is empty,
+// absolute, climbs with "..", or resolves (through symbolic links) outside the folder.
+std::filesystem::path ResolveAssetPath(const std::string& path);
 
 struct Template {
   std::string path;
@@ -46,7 +53,25 @@ class SceneLibrary {
   std::shared_ptr<const Json> Description(const std::string& path);
   Template LoadTemplate(const std::string& path);
 
+  // Marks a template as being copied until the scope ends. A template whose copy (through the
+  // creation hooks of its components) asks for a copy of itself, directly or through other
+  // templates, is a DataError naming the chain.
+  class CopyScope {
+   public:
+    explicit CopyScope(SceneLibrary* library) : library_(library) {}
+    CopyScope(CopyScope&& o) noexcept : library_(std::exchange(o.library_, nullptr)) {}
+    CopyScope(const CopyScope&) = delete;
+    CopyScope& operator=(const CopyScope&) = delete;
+    CopyScope& operator=(CopyScope&&) = delete;
+    ~CopyScope();
+
+   private:
+    SceneLibrary* library_;
+  };
+  [[nodiscard]] CopyScope BeginCopy(const std::string& path);
+
  private:
+  std::vector<std::string> copying_;  // templates being copied, outermost first
   std::unordered_map<std::string, std::string> texts_;
   std::unordered_map<std::string, std::shared_ptr<const Json>> parsed_;
 };

@@ -3,6 +3,7 @@
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
+#include "core/solver/solver.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -27,6 +28,11 @@ class CatalogueTest : public GameTest {
              R"({"objects": [{"id": "services", "components": [{"type": "Zorvan_ResourceManager",
         "fields": {"_modeLvlAssets": ["levels/test_easy.json", "levels/test_normal.json"]}}]}]})");
     ASSERT_TRUE(eng.LoadSceneNow("start"));
+  }
+  // Removes the catalogue, so that the next Open reads the files again.
+  void EngineReset() {
+    if (auto* c = Zorvan_ResourceManager::Instance()) eng.DestroyNow(c->GetObject());
+    eng.Step();
   }
   static void Progress(GameMode m, int n) {
     Zorvan_PrefManager::SetInt(PrefKeys::LevelCompleteKey(GameModeName(m)), n);
@@ -75,6 +81,128 @@ TEST_F(CatalogueTest, ABrokenFileLeavesItsModeEmptyAndTheGameGoesOn) {
   ASSERT_EQ(log.Count("cannot read levels"), 1u);
   EXPECT_TRUE(
       log.Contains("at levels[0].map[0].values[1]: number 99999999999 is out of 32-bit range"));
+}
+
+// A level file of the given level texts, one a line.
+std::string File(const std::vector<std::string>& levels) {
+  std::string s = "{\"levels\": [";
+  for (size_t i = 0; i < levels.size(); ++i) s += (i > 0 ? ",\n" : "\n") + levels[i];
+  return s + "]}";
+}
+std::string LevelText(int no, const std::string& map) {
+  return R"({"no": )" + std::to_string(no) + R"(, "map": )" + map + "}";
+}
+const std::string kBoard = R"([{"values": [0, 1]}, {"values": [1, 0]}, {"values": []}])";
+
+// Every problem is one error line naming the file and the place; the refused level and those
+// after it are left out; the other mode plays.
+TEST_F(CatalogueTest, EveryBrokenLevelFileGivesOneErrorLineAndTheOtherModesPlay) {
+  const std::string fifteen = [] {
+    std::string m = "[";
+    for (int i = 0; i < 15; ++i) m += i > 0 ? R"(, {"values": [0]})" : R"({"values": [0]})";
+    return m + "]";
+  }();
+  struct Case {
+    const char* name;
+    std::string normal;
+    size_t kept;  // Normal levels that play
+    std::string message;
+  };
+  const std::string at = "levels/test_normal.json: at ";
+  const std::vector<Case> cases = {
+      {"number too large", "{\"levels\": [\n{\"no\": 1e400}]}", 0,
+       "levels/test_normal.json:2:8: invalid JSON: number overflow parsing '1e400'"},
+      {"no levels", "{}", 0, "levels/test_normal.json: there is no \"levels\" array"},
+      {"levels null", R"({"levels": null})", 0,
+       at + "levels: expected an array of levels, got null"},
+      {"root an array", "[]", 0,
+       "levels/test_normal.json: the root is an object with a \"levels\" array, got an empty "
+       "array"},
+      {"over capacity",
+       File({LevelText(1, kBoard), LevelText(2, R"([{"values": [0, 0, 0, 0, 0]}, {}])")}), 1,
+       at + "levels[1].map[0]: 5 balls, more than a holder takes (4)"},
+      {"too many holders", File({LevelText(1, fifteen)}), 0,
+       at + "levels[0].map: 15 holders, more than the board lays out (14)"},
+      {"no holders", File({LevelText(1, "[]")}), 0, at + "levels[0].map: no holders"},
+      {"no map", File({LevelText(1, kBoard), R"({"no": 2})"}), 1,
+       at + "levels[1]: the level has no \"map\""},
+      {"map null", File({LevelText(1, "null")}), 0, at + "levels[0]: the level has no \"map\""},
+      {"no balls", File({LevelText(1, R"([{"values": []}, {}])")}), 0,
+       at + "levels[0].map: no balls: nothing can be moved, so the level can never be won"},
+      {"level not an object", File({LevelText(1, kBoard), "[1]"}), 1,
+       at + "levels[1]: expected a level object, got an array of 1"},
+      {"negative ball id", File({LevelText(1, R"([{"values": [0, -1]}, {}])")}), 0,
+       at + "levels[0].map[0].values[1]: ball id -1 is outside 0 to 15"},
+      {"huge ball id", File({LevelText(1, R"([{"values": [2000000000]}, {}])")}), 0,
+       at + "levels[0].map[0].values[0]: ball id 2000000000 is outside 0 to 15"},
+      {"no missing", File({R"({"map": [{"values": [0]}]})"}), 0,
+       at + "levels[0]: the level has no \"no\"; at this position it is 1"},
+      {"negative no", File({LevelText(-1, kBoard)}), 0,
+       at + "levels[0].no: level number -1 where 1 belongs"},
+      {"duplicated no", File({LevelText(1, kBoard), LevelText(1, kBoard), LevelText(3, kBoard)}), 1,
+       at + "levels[1].no: level number 1 where 2 belongs"},
+      {"a number skipped", File({LevelText(1, kBoard), LevelText(3, kBoard), LevelText(3, kBoard)}),
+       1, at + "levels[1].no: level number 3 where 2 belongs"},
+      {"no key twice", "{\"levels\": [\n" + LevelText(1, kBoard) + ",\n{\"no\": 2, \"no\": 3}]}", 0,
+       "levels/test_normal.json:3:11: invalid JSON: the member \"no\" is given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    EngineReset();
+    Open(TenLevels(), c.normal);
+    EXPECT_EQ(Zorvan_ResourceManager::GetLevels(GameMode::Easy).size(), 10u);
+    EXPECT_EQ(Zorvan_ResourceManager::GetLevels(GameMode::Normal).size(), c.kept);
+    std::vector<std::string> errors;
+    for (const auto& l : log.Lines()) {
+      if (l.level == engine::LogLevel::Error) errors.push_back(l.text);
+    }
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.back());
+    EXPECT_NE(errors[0].find("cannot read levels: " + c.message), std::string::npos) << errors[0];
+    // Progress counts the levels that play.
+    for (const Level& l : Zorvan_ResourceManager::GetLevels(GameMode::Normal))
+      EXPECT_EQ(Zorvan_ResourceManager::GetLevel(GameMode::Normal, l.no).no, l.no);
+  }
+}
+
+TEST_F(CatalogueTest, ProblemsOfManyLevelsAreEachNamedUpToALimit) {
+  std::vector<std::string> levels;
+  for (int i = 1; i <= 30; ++i) levels.push_back(LevelText(i, i % 2 == 0 ? "[]" : kBoard));
+  engine::LogCapture log;
+  Open(TenLevels(), File(levels));
+  EXPECT_EQ(Zorvan_ResourceManager::GetLevels(GameMode::Normal).size(), 1u);
+  EXPECT_EQ(log.Count("cannot read levels: "), MAX_LEVEL_ERRORS + 1);
+  EXPECT_TRUE(log.Contains("at levels[1].map: no holders"));
+  EXPECT_TRUE(log.Contains("at levels[19].map: no holders"));
+  EXPECT_TRUE(log.Contains("levels/test_normal.json: 5 more levels are refused"));
+  EXPECT_TRUE(log.Contains("Normal plays levels 1 to 1 and leaves out levels 2 to 30"));
+}
+
+// What the catalogue plays, the solver takes: the largest ids, capacity and holder count.
+TEST(LevelLimitsTest, TheSolverTakesEveryBoardTheReaderAccepts) {
+  const LevelLimits limits{MAX_HOLDER_CAPACITY, MAX_HOLDER_COUNT};
+  std::string map = "[";
+  for (int h = 0; h < MAX_HOLDER_COUNT; ++h) {
+    map += h == 0 ? "" : ", ";
+    if (h == 0) {
+      map += R"({"values": [0, )" + std::to_string(MAX_GROUP_ID) + "]}";
+    } else if (h == 1) {
+      map += R"({"values": [)" + std::to_string(MAX_GROUP_ID) + ", 0]}";
+    } else {
+      map += "{}";
+    }
+  }
+  map += "]";
+  const LevelFile read = ReadLevelFile(File({LevelText(1, map)}), "f.json", limits);
+  ASSERT_TRUE(read.errors.empty()) << read.errors[0];
+  ASSERT_EQ(read.levels.size(), 1u);
+  zorvan::solver::Board board;
+  board.capacity = limits.holderCapacity;
+  for (const auto& column : read.levels[0].map)
+    board.holders.emplace_back(column.begin(), column.end());
+  zorvan::solver::SolveResult result;
+  ASSERT_NO_THROW(result = zorvan::solver::Solve(board));
+  EXPECT_EQ(result.status, zorvan::solver::SolveStatus::Solved);
 }
 
 TEST_F(CatalogueTest, TheCatalogueIsReadOnceAcrossSceneReloads) {

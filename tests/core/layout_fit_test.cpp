@@ -11,15 +11,21 @@ namespace {
 
 using testsupport::BoardTest;
 
-// Every holder count the shipped levels use fits a portrait 9:16 view: each tube, and a ball
-// hovering above it, lies inside the camera's view and clear of the other tubes.
-TEST_F(BoardTest, EveryShippedBoardFitsAPortraitView) {
+// Each tube, and a ball hovering above it, lies inside the camera's view and clear of the other
+// tubes.
+// Every holder count the catalogue accepts (up to its `_maxHolders`) fits a portrait 9:16 view
+// too, and the shipped levels stay within it.
+TEST_F(BoardTest, EveryBoardTheCatalogueAcceptsFitsAPortraitView) {
   Open({{0}});
+  const int most = Zorvan_ResourceManager::Instance()->Limits().maxHolders;
+  EXPECT_EQ(most, 14);
   std::set<size_t> counts;
   for (GameMode m : {GameMode::Easy, GameMode::Normal, GameMode::Hard}) {
     for (const Level& l : Zorvan_ResourceManager::GetLevels(m)) counts.insert(l.map.size());
   }
   ASSERT_FALSE(counts.empty());
+  EXPECT_LE(*counts.rbegin(), static_cast<size_t>(most));
+  for (int k = 1; k <= most; ++k) counts.insert(static_cast<size_t>(k));
   for (size_t n : counts) {
     Open(Columns(n, std::vector<int32_t>{0}));
     const engine::Camera* cam = engine::Camera::Main();
@@ -59,6 +65,32 @@ TEST_F(BoardTest, TheBackgroundCoversTheView) {
   eng.Step();
   EXPECT_FLOAT_EQ(bg->LocalScale().x, 16.0f * (1920.0f / 1080.0f) / 3.6f)
       << "wide screens: the width matches";
+}
+
+// The shipped catalogue checks holders against the capacity the holder template gives.
+TEST_F(BoardTest, TheCatalogueCapacityIsTheHolderTemplatesCapacity) {
+  Open({{0}});
+  EXPECT_EQ(Zorvan_ResourceManager::Instance()->Limits().holderCapacity, Holder(0).MaxBalls());
+}
+
+TEST_F(BoardTest, LayoutFieldsOutOfRangeAreRefusedWithTheirPlace) {
+  struct Case {
+    const char* type;
+    const char* field;
+    const char* value;
+  };
+  for (const Case& c :
+       {Case{"GridGenerator", "numColumns", "0"}, Case{"GridGenerator", "numColumns", "2000000000"},
+        Case{"GridGenerator", "numRows", "-1"}, Case{"Zorvan_LevelManager", "numColumns", "0"},
+        Case{"Zorvan_LevelManager", "numColumns", "101"}}) {
+    AddScene("grid", std::string(R"({"objects": [{"id": "grid", "components": [{"type": ")") +
+                         c.type + R"(", "fields": {")" + c.field + R"(": )" + c.value + "}}]}]}");
+    engine::LogCapture log;
+    EXPECT_FALSE(eng.LoadSceneNow("grid")) << c.type << "." << c.field << " " << c.value;
+    EXPECT_TRUE(log.Contains(std::string("scenes/grid.json: at object 'grid'.") + c.type + "." +
+                             c.field + ": " + c.value + " is out of range: 1 to 100"))
+        << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  }
 }
 
 }  // namespace

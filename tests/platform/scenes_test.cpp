@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "support/engine_fixture.h"
 
 namespace {
@@ -83,11 +87,23 @@ TEST_F(SceneTest, ASceneChangeHappensAtTheStartOfTheNextFrameAndKeepsSurvivors) 
                                        "c.create", "c.enable", "c.start"}));
 }
 
+// A value nested `depth` arrays deep: messages that print it whole overflow the stack.
+std::string Nested(size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
 TEST_F(SceneTest, BadDescriptionsNameTheFileObjectAndFieldAndKeepTheOldScene) {
   struct Case {
-    const char* name;
-    const char* json;
-    const char* message;
+    std::string name;
+    std::string json;
+    std::string message;
+  };
+  eng.Scenes().RegisterText("templates/empty.json", "{}");
+  eng.Scenes().RegisterText("templates/array.json", R"([{"id": "a"}])");
+  eng.Scenes().RegisterText("templates/five.json", R"({"objects": [5]})");
+  const auto spawning = [](const std::string& item) {
+    return R"({"objects": [{"id": "x", "components": [{"type": "Spawner", "fields": {"item": )" +
+           item + "}}]}]}";
   };
   const std::vector<Case> cases = {
       {"unknown_type", R"({"objects": [{"id": "x", "components": [{"type": "Nope"}]}]})",
@@ -115,6 +131,31 @@ TEST_F(SceneTest, BadDescriptionsNameTheFileObjectAndFieldAndKeepTheOldScene) {
        "scenes/bad_json.json:2:14: invalid JSON"},
       {"bad_parent", R"({"objects": [{"id": "x", "parent": "nobody"}]})",
        "at object 'x'.parent: dangling parent: no object with id 'nobody'"},
+      {"id_null", R"({"objects": [{"id": null}]})",
+       "scenes/id_null.json: at objects[0].id: an object id is a text, got null"},
+      {"id_number", R"({"objects": [{"id": "a"}, {"id": 7}]})",
+       "scenes/id_number.json: at objects[1].id: an object id is a text, got 7"},
+      {"template_empty", spawning(R"("templates/empty.json")"),
+       "scenes/template_empty.json: at object 'x'.Spawner.item: templates/empty.json: a template "
+       "is an object with a non-empty \"objects\" array, got an empty object"},
+      {"template_array", spawning(R"("templates/array.json")"),
+       "at object 'x'.Spawner.item: templates/array.json: a template is an object with a "
+       "non-empty \"objects\" array, got an array of 1"},
+      {"template_root", spawning(R"("templates/five.json")"),
+       "at object 'x'.Spawner.item: templates/five.json: at objects[0]: expected an object, got 5"},
+      {"deep_reference",
+       R"({"objects": [{"id": "x", "components": [{"type": "Recorder", "fields": {"other": )" +
+           Nested(200000) + "}}]}]}",
+       "scenes/deep_reference.json: at object 'x'.Recorder.other: expected a reference "
+       "{\"ref\": \"<object id>\"}, got an array of 1"},
+      {"deep_template", spawning(Nested(200000)),
+       "at object 'x'.Spawner.item: expected a template path, got an array of 1"},
+      {"long_text", spawning("{\"template\": 5, \"x\": \"" + std::string(100000, 'a') + "\"}"),
+       "expected a template path, got an object of 2 members"},
+      {"number_overflow", "{\"objects\": [\n  {\"id\": \"x\", \"layer\": 1e400}]}",
+       "scenes/number_overflow.json:2:24: invalid JSON: number overflow parsing '1e400'"},
+      {"twice", "{\"objects\": [\n  {\"id\": \"x\", \"id\": \"y\"}]}",
+       "scenes/twice.json:2:15: invalid JSON: the member \"id\" is given twice in one object"},
   };
   ASSERT_TRUE(eng.LoadSceneNow("second"));
   for (const auto& c : cases) {
@@ -122,11 +163,94 @@ TEST_F(SceneTest, BadDescriptionsNameTheFileObjectAndFieldAndKeepTheOldScene) {
     engine::LogCapture log;
     EXPECT_FALSE(eng.LoadSceneNow(c.name)) << c.name;
     ASSERT_EQ(log.Lines().size(), 1u) << c.name;
-    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos)
+        << engine::Excerpt(log.Lines()[0].text, 400);
+    EXPECT_LT(log.Lines()[0].text.size(), 400u) << c.name << ": a message shows no whole value";
     EXPECT_EQ(eng.ActiveSceneName(), "second");
     EXPECT_NE(eng.FindObject("c"), nullptr);
   }
   EXPECT_EQ(eng.Roots().size(), 1u) << "a failed load leaves nothing behind";
+}
+
+// Copies its template as soon as it is created.
+struct Cloner : engine::Component {
+  engine::Template item;
+  void Visit(engine::FieldVisitor& v) override { v("item", item); }
+  void OnCreate() override { engine::Engine::Get().Instantiate(item); }
+};
+
+TEST_F(SceneTest, ATemplateThatCopiesItselfIsStoppedWithAnErrorLine) {
+  engine::ComponentRegistry::Get().Register<Cloner>("Cloner");
+  const auto cloning = [](const std::string& id, const std::string& item) {
+    return R"({"objects": [{"id": ")" + id +
+           R"(", "components": [{"type": "Cloner", "fields": {"item": ")" + item + R"("}}]}]})";
+  };
+  eng.Scenes().RegisterText("templates/self.json", cloning("self", "templates/self.json"));
+  eng.Scenes().RegisterText("templates/ping.json", cloning("ping", "templates/pong.json"));
+  eng.Scenes().RegisterText("templates/pong.json", cloning("pong", "templates/ping.json"));
+  struct Case {
+    const char* path;
+    size_t objects;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"templates/self.json", 1,
+                "templates/self.json: the template is copied again while its own copy is being "
+                "made (templates/self.json > templates/self.json)"},
+           Case{"templates/ping.json", 2,
+                "(templates/ping.json > templates/pong.json > templates/ping.json)"},
+       }) {
+    ASSERT_TRUE(eng.LoadSceneNow("second"));
+    engine::LogCapture log;
+    Object* copy = eng.Instantiate(eng.Scenes().LoadTemplate(c.path));
+    EXPECT_NE(copy, nullptr) << "the outer copy stands";
+    EXPECT_EQ(eng.Roots().size(), 1 + c.objects) << c.path;
+    ASSERT_EQ(log.Lines().size(), 1u) << c.path;
+    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos) << log.Lines()[0].text;
+  }
+  // The guard ends with the copy: one more copy is made and stopped the same way.
+  engine::LogCapture log;
+  EXPECT_NE(eng.Instantiate(eng.Scenes().LoadTemplate("templates/self.json")), nullptr);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Asset paths from data files resolve inside the assets folder only.
+TEST(AssetPaths, EveryPathThatLeadsOutsideTheAssetsFolderIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path top = fs::path(::testing::TempDir()) / "zorvan_asset_paths";
+  fs::remove_all(top);
+  fs::create_directories(top / "assets" / "sprites");
+  fs::create_directories(top / "outside");
+  std::ofstream(top / "outside" / "secret.txt") << "secret";
+  std::ofstream(top / "assets" / "sprites" / "a.txt") << "inside";
+  fs::create_symlink(top / "outside" / "secret.txt", top / "assets" / "sprites" / "out.txt");
+  fs::create_directory_symlink(top / "outside", top / "assets" / "linked");
+  fs::create_symlink(top / "assets" / "sprites" / "a.txt", top / "assets" / "alias.txt");
+  const char* before = std::getenv("ZORVAN_ASSETS_DIR");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("ZORVAN_ASSETS_DIR", (top / "assets").c_str(), 1);
+  engine::Engine eng;
+
+  EXPECT_EQ(eng.Scenes().ReadText("sprites/a.txt"), "inside");
+  EXPECT_EQ(eng.Scenes().ReadText("alias.txt"), "inside") << "a link that stays inside is fine";
+  EXPECT_EQ(eng.Scenes().ReadText("./sprites/a.txt"), "inside");
+  for (const std::string& path :
+       {(top / "outside" / "secret.txt").string(), std::string("/etc/hostname"),
+        std::string("../outside/secret.txt"), std::string("sprites/../../outside/secret.txt"),
+        std::string("sprites/out.txt"), std::string("linked/secret.txt"), std::string(""),
+        std::string("sprites/a.txt\0x", 15)}) {
+    try {
+      eng.Scenes().ReadText(path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const engine::DataError& e) {
+      EXPECT_TRUE(std::string(e.what()).find("asset") != std::string::npos) << e.what();
+    }
+  }
+  if (before != nullptr) {
+    setenv("ZORVAN_ASSETS_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("ZORVAN_ASSETS_DIR");
+  }
 }
 
 // Plain records read with the level-file rules.
@@ -178,6 +302,11 @@ TEST(JsonRecords, FollowTheLevelFileRules) {
            {R"({"levels": [{"no": 1.5}]})", "expected an integer, got 1.5"},
            {"{\"levels\": [\n{\"no\": 1]}", "Easy.json:2:9: invalid JSON"},
            {"", "Easy.json:1:1: invalid JSON"},
+           // Errors the JSON library gives without a place get one too.
+           {"{\"levels\": [\n{\"no\": 1e400}]}",
+            "Easy.json:2:8: invalid JSON: number overflow parsing '1e400'"},
+           {"{\"levels\": [{\"map\": [], \"no\": 1, \"no\": 2}]}",
+            "Easy.json:1:34: invalid JSON: the member \"no\" is given twice in one object"},
        }) {
     try {
       engine::ReadJsonRecord<Group>(b.json, "Easy.json");
