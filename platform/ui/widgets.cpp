@@ -5,9 +5,30 @@
 
 namespace engine {
 
+void Graphic::VisitGraphic(FieldVisitor& v) {
+  v("color", color_);
+  v("raycastTarget", raycastTarget_);
+}
+
 void Image::Visit(FieldVisitor& v) {
   v("sprite", sprite_);
-  v("color", color_);
+  VisitGraphic(v);
+}
+
+void Text::Visit(FieldVisitor& v) {
+  v("text", text_);
+  v("fontSize", fontSize_);
+  v("bold", bold_);
+  v("wrap", wrap_);
+  VisitGraphic(v);
+}
+
+bool Button::IsInteractable() const {
+  return interactable_;
+}
+
+Text* Button::Label() const {
+  return GetObject()->GetComponentInChildren<Text>(true);
 }
 
 void Button::Visit(FieldVisitor& v) {
@@ -15,12 +36,16 @@ void Button::Visit(FieldVisitor& v) {
 }
 
 void Button::Click() {
-  if (interactable_ && IsActiveAndEnabled()) onClick.Raise();
+  if (IsInteractable() && IsActiveAndEnabled()) onClick.Raise();
 }
 
 void RegisterUiComponents() {
   auto& r = ComponentRegistry::Get();
+  r.Register<Canvas>("Canvas");
+  r.Register<RectTransform>("RectTransform");
+  r.Register<CanvasGroup>("CanvasGroup");
   r.Register<Image>("Image");
+  r.Register<Text>("Text");
   r.Register<Button>("Button");
 }
 
