@@ -228,11 +228,13 @@ void LayoutUi(Vec2Int window, std::vector<UiNode>& out) {
   for (const Canvas* c : Roster<Canvas>::Members()) {
     if (Drawn(c)) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  // (std::sort with a total order: a stable sort would take a buffer from the heap each time.)
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     const bool ao = a->RenderMode() == CanvasRenderMode::Overlay;
     const bool bo = b->RenderMode() == CanvasRenderMode::Overlay;
     if (ao != bo) return bo;  // camera space below overlay
-    return a->SortOrder() < b->SortOrder();
+    if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+    return a->CreationOrder() < b->CreationOrder();
   });
   for (const Canvas* c : canvases) {
     const float s = c->ScaleFactorFor(window);
