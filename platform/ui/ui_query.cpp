@@ -61,12 +61,22 @@ bool ClickReachable(Object& o, std::string_view what, std::string& error) {
 
 bool UiQuery::Reachable(const Object& o, std::string& error) {
   const Vec2Int window = WindowSize();
-  UiRect r;
-  if (!UiLayoutRect(o, window, r)) {
+  static thread_local std::vector<UiNode> all;
+  LayoutUi(window, all, false);
+  const UiNode* node = nullptr;
+  for (const UiNode& n : all) {
+    if (n.object == &o) node = &n;
+  }
+  if (node == nullptr) {
     error = Quoted(o.Name()) + " is not shown on any canvas";
     return false;
   }
-  const Vec2 c = r.Center();
+  const Vec2 c = WindowRect(*node).Center();
+  if (c.x < node->clipMin.x || c.y < node->clipMin.y || c.x >= node->clipMax.x ||
+      c.y >= node->clipMax.y) {
+    error = Quoted(o.Name()) + " is scrolled out of view";
+    return false;
+  }
   if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(window.x) ||
       c.y >= static_cast<float>(window.y)) {
     error = Quoted(o.Name()) + " lies outside the window";
