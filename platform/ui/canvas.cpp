@@ -153,12 +153,12 @@ void Canvas::SetWorldCamera(Camera* c) {
   camera_ = c;
 }
 
-float Canvas::ScaleFactorFor(Vec2Int window) const {
-  const Vec2 ref = reference_.x > 0 && reference_.y > 0 ? reference_ : kDefaultReference;
+float CanvasScale(Vec2 reference, CanvasMatch match, Vec2Int window) {
+  const Vec2 ref = reference.x > 0 && reference.y > 0 ? reference : kDefaultReference;
   if (window.x <= 0 || window.y <= 0) return 1;
   const float sw = static_cast<float>(window.x) / ref.x;
   const float sh = static_cast<float>(window.y) / ref.y;
-  switch (match_) {
+  switch (match) {
     case CanvasMatch::Width:
       return sw;
     case CanvasMatch::Height:
@@ -167,6 +167,10 @@ float Canvas::ScaleFactorFor(Vec2Int window) const {
       break;
   }
   return std::min(sw, sh);
+}
+
+float Canvas::ScaleFactorFor(Vec2Int window) const {
+  return CanvasScale(reference_, match_, window);
 }
 
 Vec2 Canvas::SizeFor(Vec2Int window) const {

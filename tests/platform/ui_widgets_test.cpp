@@ -450,6 +450,11 @@ TEST_F(UiTest, QueriesPressAndClickWhatAPlayerCouldTapAndSayWhyNot) {
   EXPECT_EQ(play, 1);
   EXPECT_EQ(corner, 1);
   EXPECT_EQ(UiQuery::ActiveTextStrings(), (std::vector<std::string>{"Play"}));
+  SetWindow({540, 960});
+  UiQuery::Tap(kPlay);  // through the input, in reference pixels whatever the window
+  eng.Step();
+  EXPECT_EQ(play, 2);
+  EXPECT_EQ(UiQuery::ReferenceToScreen({1080, 0}), (Vec2{540, 960}));
 
   struct Refusal {
     bool press;  // PressButton, else ClickNamed
@@ -478,7 +483,7 @@ TEST_F(UiTest, QueriesPressAndClickWhatAPlayerCouldTapAndSayWhyNot) {
   EXPECT_EQ(error, "the button labelled 'OK' is not interactable");
   EXPECT_FALSE(UiQuery::ClickNamed("ok", error));
   EXPECT_EQ(error, "'ok' is not interactable");
-  EXPECT_EQ(play, 1);
+  EXPECT_EQ(play, 2);
   EXPECT_EQ(corner, 1);
 }
 
