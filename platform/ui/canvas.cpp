@@ -99,15 +99,18 @@ void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out, bool cull)
   const Vec3 lp = o.LocalPosition();
   const Vec2 at{p.min.x + (amin.x + (amax.x - amin.x) * pivot.x) * psize.x + pos.x + lp.x,
                 p.min.y + (amin.y + (amax.y - amin.y) * pivot.y) * psize.y + pos.y + lp.y};
-  Vec3 s = o.LocalScale();
-  if (Pressed(o)) s = s * Button::kPressedScale;
-  const float turn = ZAngleDegrees(o.LocalRotation()) / 57.2957795f;
-  const float cs = std::cos(turn), sn = std::sin(turn);
-  const Affine2 local{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, at.x, at.y};
+  const Quat r = o.LocalRotation();
+  float cs = 1, sn = 0;
+  if (r.x != 0 || r.y != 0 || r.z != 0) {
+    const float turn = ZAngleDegrees(r) / 57.2957795f;
+    cs = std::cos(turn);
+    sn = std::sin(turn);
+  }
+  const Vec3 s = o.LocalScale();
 
   UiNode n = p;
   n.object = &o;
-  n.toWindow = p.toWindow * local;
+  n.toWindow = p.toWindow * Affine2{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, at.x, at.y};
   n.min = {-pivot.x * wh.x, -pivot.y * wh.y};
   n.max = {(1 - pivot.x) * wh.x, (1 - pivot.y) * wh.y};
   n.parent = parentIndex;
@@ -116,6 +119,11 @@ void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out, bool cull)
   Vec2 bmin, bmax;
   WindowBox(n, bmin, bmax);
   if (cull && !Overlaps(bmin, bmax, p.clipMin, p.clipMax)) return;
+  if (Pressed(o)) {
+    const float k = Button::kPressedScale;
+    n.toWindow =
+        p.toWindow * Affine2{cs * s.x * k, sn * s.x * k, -sn * s.y * k, cs * s.y * k, at.x, at.y};
+  }
   Inspect(o, n);
   if (n.scroll != nullptr) {
     n.clipMin = {std::max(p.clipMin.x, bmin.x), std::max(p.clipMin.y, bmin.y)};
