@@ -24,16 +24,38 @@ namespace {
 constexpr int kPanels = 8;
 constexpr engine::Vec2Int kWindow{540, 960};
 
-class PanelScreen {
+// A headless engine at the window's size with one canvas; Step runs a frame and builds both
+// draw lists.
+class UiScreen {
  public:
-  PanelScreen() {
+  UiScreen() {
     engine::SetLogToStderr(false);
     engine::RegisterWorldComponents();
     engine::RegisterUiComponents();
     static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize(kWindow);
+    canvasObject_ = eng.CreateObject("canvas");
+    canvas_ = canvasObject_->AddComponent<engine::Canvas>();
+  }
+  engine::Engine eng;
+  engine::DrawList list;
+
+ protected:
+  void Step() {
+    eng.Step();
+    engine::BuildDrawList(list);
+    engine::BuildUiDrawList(list, kWindow);
+    ++frame_;
+  }
+  engine::Object* canvasObject_;
+  engine::Canvas* canvas_;
+  int frame_ = 0;
+};
+
+class PanelScreen : public UiScreen {
+ public:
+  PanelScreen() {
     auto picture = std::make_shared<engine::Sprite>("card", engine::Vec2Int{256, 256});
-    engine::Object* canvas = eng.CreateObject("canvas");
-    canvas_ = canvas->AddComponent<engine::Canvas>();
+    engine::Object* canvas = canvasObject_;
     for (int p = 0; p < kPanels; ++p) {
       engine::Object* panel = eng.CreateObject("panel", canvas);
       panel->AddComponent<engine::RectTransform>()->Stretch();
@@ -69,14 +91,8 @@ class PanelScreen {
     if (frame_ % 15 == 0) {
       for (engine::Animator* a : animators_) a->Play("Show");
     }
-    eng.Step();
-    engine::BuildDrawList(list);
-    engine::BuildUiDrawList(list, kWindow);
-    ++frame_;
+    Step();
   }
-
-  engine::Engine eng;
-  engine::DrawList list;
 
  private:
   void AddText(engine::Object* parent, const char* text, engine::Vec2 at, float size, bool bold) {
@@ -91,25 +107,17 @@ class PanelScreen {
     t->SetWrap(!bold);
   }
 
-  engine::Canvas* canvas_;
   std::vector<engine::Animator*> animators_;
-  int frame_ = 0;
 };
 
 // A levels panel: 1000 tiles (picture, number, mark) in a scroll view, five a row, scrolled by
 // the wheel every frame; the tiles outside the viewport are skipped with their children.
-class LevelGrid {
+class LevelGrid : public UiScreen {
  public:
   static constexpr int kTiles = 1000;
   LevelGrid() {
-    engine::SetLogToStderr(false);
-    engine::RegisterWorldComponents();
-    engine::RegisterUiComponents();
-    static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize(kWindow);
     auto picture = std::make_shared<engine::Sprite>("tile", engine::Vec2Int{170, 170});
-    engine::Object* canvas = eng.CreateObject("canvas");
-    canvas_ = canvas->AddComponent<engine::Canvas>();
-    engine::Object* view = eng.CreateObject("view", canvas);
+    engine::Object* view = eng.CreateObject("view", canvasObject_);
     auto* vr = view->AddComponent<engine::RectTransform>();
     vr->SetAnchors({0, 0}, {1, 1});
     vr->SetSize({-96, -600});
@@ -142,17 +150,8 @@ class LevelGrid {
   // One frame: a wheel notch (down the list for 40 frames, then back up), a step, the lists.
   void Frame() {
     eng.GetInput().QueueWheel(frame_ / 40 % 2 == 0 ? -1.0f : 1.0f);
-    eng.Step();
-    engine::BuildDrawList(list);
-    engine::BuildUiDrawList(list, kWindow);
-    ++frame_;
+    Step();
   }
-  engine::Engine eng;
-  engine::DrawList list;
-
- private:
-  engine::Canvas* canvas_;
-  int frame_ = 0;
 };
 
 void BM_UiDrawList(benchmark::State& state) {
