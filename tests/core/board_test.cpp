@@ -3,6 +3,7 @@
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/timer/TimeManager.h"
+#include "platform/ui/widgets.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -262,3 +263,16 @@ TEST_F(BoardTest, AGlidingHolderCoversAShareOfTheWayEachFrame) {
 }
 
 }  // namespace
+
+TEST_F(BoardTest, APanelInFrontOfTheBoardTakesTheTap) {
+  Open({{0, 1}, {1}, {}});
+  engine::Object* ui = eng.CreateObject("Panel");
+  ui->AddComponent<engine::Canvas>();
+  ui->AddComponent<engine::RectTransform>()->Stretch();
+  ui->AddComponent<engine::Image>();
+  Tap(0);
+  EXPECT_FALSE(Holder(0).IsPending());
+  eng.DestroyNow(ui);
+  Tap(0);
+  EXPECT_TRUE(Holder(0).IsPending());
+}
