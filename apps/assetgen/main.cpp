@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/assetgen/clips.h"
+#include "apps/assetgen/colour_vision.h"
 #include "apps/assetgen/pictures.h"
 #include "apps/assetgen/png.h"
 #include "apps/assetgen/sounds.h"
@@ -45,5 +46,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, s.path, assetgen::EncodeWav(s.samples, assetgen::kSampleRate));
   }
   for (const auto& c : assetgen::WriteClips()) ok &= Write(root, c.path, c.json);
+  std::printf("\nBall colours with colour-vision deficiencies:\n%s",
+              assetgen::VisionReport().c_str());
   return ok ? 0 : 1;
 }
