@@ -25,7 +25,7 @@ bool Write(const std::filesystem::path& root, const std::string& path, const std
     std::fprintf(stderr, "zorvan_assetgen: cannot write %s\n", full.string().c_str());
     return false;
   }
-  std::printf("%-26s %8zu bytes\n", path.c_str(), bytes.size());
+  std::printf("%-32s %8zu bytes\n", path.c_str(), bytes.size());
   return true;
 }
 
