@@ -6,6 +6,7 @@ void Input::BeginFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   if (!keysDown_.empty()) keysDown_.clear();
+  if (!keysUp_.empty()) keysUp_.clear();
   if (queued_.empty()) return;
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
@@ -27,7 +28,7 @@ void Input::BeginFrame() {
         if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
         break;
       case InputEventKind::KeyUp:
-        keysHeld_.erase(e.key);
+        if (keysHeld_.erase(e.key) > 0) keysUp_.insert(e.key);
         break;
     }
   }

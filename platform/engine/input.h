@@ -15,7 +15,7 @@ enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDo
 struct InputEvent {
   InputEventKind kind;
   Vec2 position;    // pointer events
-  std::string key;  // key events: "c", "escape", ...
+  std::string key;  // key events, lower case: "c", "escape", "space", "return", "f11", ...
 };
 
 class Input {
@@ -24,6 +24,7 @@ class Input {
   void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
   void QueuePointerDown(Vec2 screen) { Queue({InputEventKind::PointerDown, screen, {}}); }
   void QueuePointerUp(Vec2 screen) { Queue({InputEventKind::PointerUp, screen, {}}); }
+  void QueuePointerMove(Vec2 screen) { Queue({InputEventKind::PointerMove, screen, {}}); }
   void QueueTap(Vec2 screen) {
     QueuePointerDown(screen);
     QueuePointerUp(screen);
@@ -38,6 +39,7 @@ class Input {
   Vec2 PointerPosition() const { return pointer_; }
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
 
   // Applies the queued events as this frame's input.
   void BeginFrame();
@@ -46,6 +48,7 @@ class Input {
   std::vector<InputEvent> queued_;
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
+  std::unordered_set<std::string> keysUp_;
   Vec2 pointer_;
   bool pointerDown_ = false;
   bool pointerUp_ = false;
