@@ -1,12 +1,13 @@
-// Zorvan. The screens and the window come later; until then this runs a headless demo of what
-// exists: it opens the game scene on the next levels of a mode and plays each one through the
+// Zorvan. Opens the game in a window (window.h); with --headless it runs a demo of what exists
+// instead: it opens the game scene on the next levels of a mode and plays each one through the
 // real input path with the solver's moves, printing what happens.
 //
-//   zorvan [--mode Easy|Normal|Hard] [--levels N]
+//   zorvan --headless [--mode Easy|Normal|Hard] [--levels N]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "apps/zorvan/window.h"
 #include "core/Registration.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
@@ -20,16 +21,17 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: zorvan [--mode Easy|Normal|Hard] [--levels N]\n");
+  std::fprintf(stderr, "usage: zorvan --headless [--mode Easy|Normal|Hard] [--levels N]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc < 2 || std::string(argv[1]) != "--headless") return RunWindowedGame(argc, argv);
   GameMode mode = GameMode::Easy;
   int count = 3;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {  // after --headless
     const std::string a = argv[i];
     if (a == "--mode" && i + 1 < argc) {
       const std::string m = argv[++i];

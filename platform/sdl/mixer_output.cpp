@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -110,16 +114,50 @@ class MixerOutput : public AudioOutput {
   int lastVoice_ = 0;
 };
 
+// While it lives, standard error goes nowhere: the sound libraries below SDL write their own
+// lines there when they find no device, and the game's one line says it better.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Opens SDL's audio and the mixer; "" or why not.
+std::string OpenDevice() {
+  QuietStderr quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return why.empty() ? "unknown error" : why;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenMixerOutput() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogWarning(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
-    return nullptr;
-  }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    LogWarning(std::string("no audio device (") + Mix_GetError() + "): the game runs silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (const std::string why = OpenDevice(); !why.empty()) {
+    LogWarning("no audio device (" + why + "): the game runs silent");
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
