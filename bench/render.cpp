@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/support/counting_allocator.h"
+#include "bench/support/game_bench_main.h"
 #include "core/Registration.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
@@ -184,14 +185,7 @@ void ReportStartToFirstFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto dir = std::filesystem::temp_directory_path() / "zorvan_bench_render";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  setenv("ZORVAN_DATA_DIR", dir.c_str(), 1);
-  engine::OpenPrefs(dir / "prefs.sqlite3");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunGameBenchmarks(argc, argv, "zorvan_bench_render");
   ReportStartToFirstFrame();
   return 0;
 }
