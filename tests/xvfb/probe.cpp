@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   if (cmd == "size" && argc == 3) {
     SDL_Surface* s = Load(argv[2]);
     std::printf("%d %d\n", s->w, s->h);
+    SDL_FreeSurface(s);
     return 0;
   }
   if (cmd == "colours" && argc == 3) {
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     for (int y = 0; y < s->h; ++y)
       for (int x = 0; x < s->w; ++x) seen.insert(Pixel(s, x, y));
     std::printf("%zu\n", seen.size());
+    SDL_FreeSurface(s);
     return 0;
   }
   if (cmd == "changed" && argc == 7) {
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     SDL_Surface* b = Load(argv[3]);
     if (a->w != b->w || a->h != b->h) {
       std::fprintf(stderr, "probe: the pictures differ in size\n");
+      SDL_FreeSurface(a);
+      SDL_FreeSurface(b);
       return 1;
     }
     const int cx = std::atoi(argv[4]), cy = std::atoi(argv[5]), r = std::atoi(argv[6]);
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
       for (int x = std::max(0, cx - r); x < std::min(a->w, cx + r); ++x)
         n += Pixel(a, x, y) != Pixel(b, x, y);
     std::printf("%d\n", n);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
     return 0;
   }
   std::fprintf(stderr, "usage: see the top of tests/xvfb/probe.cpp\n");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game in a virtual display: it opens its 540 x 960 window, a real mouse click on a
 # holder lifts its top ball, and pictures of the window (the game's own F12 screenshot) show
-# the board and the change. Without a display it says so in one line.
+# the board and the change; a resized window is drawn at its new size. Without a display the
+# game says so in one line.
 #
 #   window_test.sh GAME PROBE
 set -euo pipefail
@@ -45,6 +46,10 @@ wait_for '[ -s "$work/display" ]' 100 || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
 export ZORVAN_DATA_DIR="$work/data"
+# In a sanitized build: the system's graphics, D-Bus and sound libraries leave allocations behind
+# at exit (some from libraries already unloaded) that the leak checker cannot tell from the
+# game's; leaks of the drawing code are checked by the software renderer's tests.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 log="$ZORVAN_DATA_DIR/zorvan.log"
 "$game" >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
@@ -79,6 +84,13 @@ changed=$("$probe" changed "$before" "$after" "$x" "$y" 120)
 [ "$changed" -gt 100 ] || fail "the clicked holder looks the same ($changed pixels changed)"
 others=$("$probe" changed "$before" "$after" "$lx" "$ly" 60)
 [ "$others" -eq 0 ] || fail "an unclicked holder changed ($others pixels)"
+
+# A resized window is drawn at its new size.
+xdotool windowsize --sync "$wid" 720 960
+sleep 0.3
+shot 3
+[ "$("$probe" size "$ZORVAN_DATA_DIR/screenshots/zorvan-3.png")" = "720 960" ] ||
+  fail "after resizing, the picture is $("$probe" size "$ZORVAN_DATA_DIR/screenshots/zorvan-3.png")"
 
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "the game did not end cleanly on SIGTERM"
