@@ -116,6 +116,17 @@ void BM_DrawBusiestFrameSoftware(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusiestFrameSoftware)->Unit(benchmark::kMillisecond);
 
+// A fresh renderer's first frame: every picture decoded and scaled, every text rendered.
+void BM_FirstFrameSoftware(benchmark::State& state) {
+  engine::SetLogToStderr(false);
+  BusiestFrame frame;
+  for (auto _ : state) {
+    engine::sdl::SoftwareRenderer renderer(kWindow);
+    renderer.Draw(frame.list);
+  }
+}
+BENCHMARK(BM_FirstFrameSoftware)->Unit(benchmark::kMillisecond);
+
 // The same with the draw list gathered from the world each frame, as the window does.
 void BM_GatherAndDrawBusiestFrameSoftware(benchmark::State& state) {
   engine::SetLogToStderr(false);

@@ -103,10 +103,11 @@ SDL_Surface* Resampled(SDL_Surface* src, int w, int h, bool silhouette, bool fli
         const float* p = &rows[(static_cast<size_t>(t.first + static_cast<int>(k)) * w + x) * 4];
         for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weights[k];
       }
-      const auto a = static_cast<uint32_t>(std::lround(std::min(acc[0], 255.0f)));
+      const auto a = static_cast<uint32_t>(std::min(acc[0], 255.0f) + 0.5f);
+      const float unpremultiply = acc[0] > 0 ? 1.0f / acc[0] : 0.0f;
       auto channel = [&](float v) {
         if (silhouette) return 255u;
-        return acc[0] > 0 ? static_cast<uint32_t>(std::lround(std::min(v / acc[0], 255.0f))) : 0u;
+        return static_cast<uint32_t>(std::min(v * unpremultiply, 255.0f) + 0.5f);
       };
       out[flipX ? w - 1 - x : x] =
           a << 24 | channel(acc[1]) << 16 | channel(acc[2]) << 8 | channel(acc[3]);
@@ -189,15 +190,9 @@ Painter::SpriteTexture* Painter::TextureOf(const Sprite& sprite) {
   }
   t.opaque = Opaque(t.pixels);
   t.picture = SDL_CreateTextureFromSurface(renderer_, t.pixels);
-  if (SDL_Surface* white = Resampled(t.pixels, t.pixels->w, t.pixels->h, true, false, false)) {
-    t.silhouette = SDL_CreateTextureFromSurface(renderer_, white);
-    SDL_FreeSurface(white);
-  }
-  for (SDL_Texture* tex : {t.picture, t.silhouette}) {
-    if (tex) {
-      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
+  if (t.picture) {
+    SDL_SetTextureBlendMode(t.picture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.picture, SDL_ScaleModeLinear);
   }
   if (t.picture == nullptr) {
     LogError("picture " + sprite.Name() + ": " + SDL_GetError());
@@ -361,6 +356,16 @@ void Painter::DrawSprite(const SpriteDraw& d, const DrawList& list, Vec2 out) {
     if (d.flipY) std::swap(top, bottom);
     DrawUpright(*t, d.silhouette, left, top, right, bottom, color);
     return;
+  }
+  if (d.silhouette && t->silhouette == nullptr) {
+    // Made when a turned silhouette is first drawn.
+    SDL_Surface* s = Resampled(t->pixels, t->pixels->w, t->pixels->h, true, false, false);
+    t->silhouette = s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (t->silhouette) {
+      SDL_SetTextureBlendMode(t->silhouette, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t->silhouette, SDL_ScaleModeLinear);
+    }
   }
   SDL_Texture* tex = d.silhouette ? t->silhouette : t->picture;
   if (tex == nullptr) return;

@@ -47,7 +47,7 @@ class Painter {
     size_t pngSize = 0;
     SDL_Surface* pixels = nullptr;  // ARGB8888, as decoded
     SDL_Texture* picture = nullptr;
-    SDL_Texture* silhouette = nullptr;  // white with the picture's alpha
+    SDL_Texture* silhouette = nullptr;  // white with the picture's alpha; made when first needed
     bool opaque = false;
     bool failed = false;
     std::vector<Scaled> scaled;

@@ -158,8 +158,11 @@ float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
     state_->lastTick = now;
     return fixed;
   }
-  // Without a target the display's pace is kept, or 60 frames a second without vsync.
-  const int fps = targetFrameRate > 0 ? targetFrameRate : (state_->vsync ? 0 : 60);
+  // Without a target the display's pace is kept, or 60 frames a second without vsync and while
+  // the window is not shown (presenting then may not wait).
+  const bool shown =
+      (SDL_GetWindowFlags(state_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  const int fps = targetFrameRate > 0 ? targetFrameRate : (state_->vsync && shown ? 0 : 60);
   if (fps > 0) {
     const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
     const uint64_t due = state_->lastTick + frameTicks;

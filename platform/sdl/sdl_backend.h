@@ -41,8 +41,9 @@ class SdlBackend : public Backend {
   bool Headless() const override { return false; }
   // The drawable size in pixels (larger than the window's size on a high-density screen).
   Vec2Int ScreenSize() const override;
-  // Real time since the previous frame (at most 0.1 s); without vsync, or with a target frame
-  // rate, it first waits out the rest of the frame's time.
+  // Real time since the previous frame (at most 0.1 s). With a target frame rate, without vsync
+  // or while the window is not shown, it first waits out the rest of the frame's time (60 frames
+  // a second unless the engine's target says otherwise).
   float FrameDelta(float fixed, int targetFrameRate) override;
   bool PollEvents(Input& input) override;
   void Draw(Engine& engine) override;
