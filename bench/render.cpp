@@ -78,14 +78,16 @@ struct BusiestFrame {
     for (int i = 0; i < 3; ++i) {
       engine::UiDraw t;
       t.kind = engine::UiDraw::Kind::Text;
-      t.x = 20 + 180.0f * i, t.y = 20, t.w = 160, t.h = 50, t.fontSize = 30, t.bold = i == 0;
+      t.x = 20 + 180.0f * static_cast<float>(i), t.y = 20, t.w = 160, t.h = 50, t.fontSize = 30,
+      t.bold = i == 0;
       t.text = &texts[i];
       list.ui.push_back(t);
     }
     for (int i = 0; i < 4; ++i) {
       engine::UiDraw img;
       img.kind = engine::UiDraw::Kind::Image;
-      img.x = 20 + 130.0f * i, img.y = 860, img.w = 110, img.h = 70, img.sprite = button.get();
+      img.x = 20 + 130.0f * static_cast<float>(i), img.y = 860, img.w = 110, img.h = 70,
+      img.sprite = button.get();
       list.ui.push_back(img);
       engine::UiDraw label = img;
       label.kind = engine::UiDraw::Kind::Text;

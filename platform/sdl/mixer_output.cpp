@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -104,7 +105,7 @@ class MixerOutput : public AudioOutput {
     if (chunk == nullptr) return -1;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return -1;  // every channel busy: this sound is skipped
-    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (static_cast<size_t>(channel) < voiceOf_.size()) voiceOf_[channel] = -1;
     return channel;
   }

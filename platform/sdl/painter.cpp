@@ -60,7 +60,8 @@ SDL_Surface* Resampled(SDL_Surface* src, int w, int h, bool silhouette, bool fli
       const int last = std::clamp(static_cast<int>(std::ceil(b)) - 1, 0, from - 1);
       float sum = 0;
       for (int k = t.first; k <= last; ++k) {
-        const float lo = std::max(a, static_cast<float>(k)), hi = std::min(b, k + 1.0f);
+        const float lo = std::max(a, static_cast<float>(k)),
+                    hi = std::min(b, static_cast<float>(k) + 1.0f);
         const float wgt = std::max(hi - lo, 0.0f);
         t.weights.push_back(wgt);
         sum += wgt;
@@ -78,7 +79,7 @@ SDL_Surface* Resampled(SDL_Surface* src, int w, int h, bool silhouette, bool fli
   std::vector<float> rows(static_cast<size_t>(w) * sh * 4);
   for (int y = 0; y < sh; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                       y * src->pitch);
+                                                       static_cast<ptrdiff_t>(y) * src->pitch);
     for (int x = 0; x < w; ++x) {
       const Tap& t = tx[static_cast<size_t>(x)];
       float acc[4] = {0, 0, 0, 0};
@@ -96,18 +97,20 @@ SDL_Surface* Resampled(SDL_Surface* src, int w, int h, bool silhouette, bool fli
   for (int y = 0; y < h; ++y) {
     const Tap& t = ty[static_cast<size_t>(y)];
     const int oy = flipY ? h - 1 - y : y;
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + oy * dst->pitch);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                            static_cast<ptrdiff_t>(oy) * dst->pitch);
     for (int x = 0; x < w; ++x) {
       float acc[4] = {0, 0, 0, 0};
       for (size_t k = 0; k < t.weights.size(); ++k) {
         const float* p = &rows[(static_cast<size_t>(t.first + static_cast<int>(k)) * w + x) * 4];
         for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weights[k];
       }
-      const auto a = static_cast<uint32_t>(std::min(acc[0], 255.0f) + 0.5f);
+      // Every value here is at least 0, so adding a half rounds (and is much faster than lround).
+      const auto a = static_cast<uint32_t>(std::min(acc[0], 255.0f) + 0.5f);  // NOLINT
       const float unpremultiply = acc[0] > 0 ? 1.0f / acc[0] : 0.0f;
       auto channel = [&](float v) {
         if (silhouette) return 255u;
-        return static_cast<uint32_t>(std::min(v * unpremultiply, 255.0f) + 0.5f);
+        return static_cast<uint32_t>(std::min(v * unpremultiply, 255.0f) + 0.5f);  // NOLINT
       };
       out[flipX ? w - 1 - x : x] =
           a << 24 | channel(acc[1]) << 16 | channel(acc[2]) << 8 | channel(acc[3]);
@@ -125,8 +128,8 @@ bool Upright(const SDL_FPoint c[4]) {
 
 bool Opaque(SDL_Surface* s) {
   for (int y = 0; y < s->h; ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * s->pitch);
     for (int x = 0; x < s->w; ++x) {
       if ((row[x] >> 24) != 0xff) return false;
     }

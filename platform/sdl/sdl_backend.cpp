@@ -62,11 +62,15 @@ struct SdlBackend::State {
   Vec2 FromWindow(int x, int y) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    const float sx = ww > 0 ? static_cast<float>(output.x) / ww : 1;
-    const float sy = wh > 0 ? static_cast<float>(output.y) / wh : 1;
-    return {(static_cast<float>(x) + 0.5f) * sx, output.y - (static_cast<float>(y) + 0.5f) * sy};
+    const auto w = static_cast<float>(output.x), h = static_cast<float>(output.y);
+    const float sx = ww > 0 ? w / static_cast<float>(ww) : 1;
+    const float sy = wh > 0 ? h / static_cast<float>(wh) : 1;
+    return {(static_cast<float>(x) + 0.5f) * sx, h - (static_cast<float>(y) + 0.5f) * sy};
   }
-  Vec2 FromTouch(float x, float y) const { return {x * output.x, output.y - y * output.y}; }
+  Vec2 FromTouch(float x, float y) const {
+    const auto w = static_cast<float>(output.x), h = static_cast<float>(output.y);
+    return {x * w, h - y * h};
+  }
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string* error) {

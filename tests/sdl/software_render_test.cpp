@@ -32,7 +32,7 @@ std::string QuadrantPng() {
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
       const Rgb c = y < 10 ? (x < 10 ? kRed : kGreen) : (x < 10 ? kBlue : kWhite);
-      auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      auto* p = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch + x * 4;
       p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
     }
   }

@@ -40,7 +40,7 @@ SDL_Surface* Load(const char* path) {
 
 uint32_t Pixel(const SDL_Surface* s, int x, int y) {
   return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                           y * s->pitch)[x];
+                                           static_cast<ptrdiff_t>(y) * s->pitch)[x];
 }
 
 int Holders(int w, int h) {
@@ -63,7 +63,7 @@ int Holders(int w, int h) {
   const engine::Camera* cam = engine::Camera::Main();
   for (const Zorvan_Holder* holder : eng.FindObjectsOfType<Zorvan_Holder>()) {
     const engine::Vec2 p = cam->WorldToScreenPoint(holder->GetObject()->Position());
-    std::printf("%d %d\n", static_cast<int>(p.x), static_cast<int>(h - p.y));
+    std::printf("%d %d\n", static_cast<int>(p.x), static_cast<int>(static_cast<float>(h) - p.y));
   }
   std::filesystem::remove_all(dir);
   return 0;
