@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/support/counting_allocator.h"
+#include "bench/support/game_bench_main.h"
 #include "core/Registration.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -131,13 +132,6 @@ BENCHMARK(BM_FramesOfTwoWaypointFlights)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto dir = std::filesystem::temp_directory_path() / "zorvan_bench_board";
-  std::filesystem::create_directories(dir);
-  setenv("ZORVAN_DATA_DIR", dir.c_str(), 1);
-  engine::OpenPrefs(dir / "prefs.sqlite3");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  engine::ClosePrefs();
+  RunGameBenchmarks(argc, argv, "zorvan_bench_board");
   return 0;
 }

@@ -1,12 +1,14 @@
-// Zorvan. The screens and the window come later; until then this runs the headless demo
-// (headless_demo.h): zorvan [--mode Easy|Normal|Hard] [--levels N] [--help]
+// Zorvan. Opens the game in a window (window.h); with --headless it runs the headless demo
+// instead (headless_demo.h): zorvan --headless [--mode Easy|Normal|Hard] [--levels N] [--help]
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/zorvan/headless_demo.h"
+#include "apps/zorvan/window.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return RunHeadlessDemo(argc > 0 ? argv[0] : "zorvan", args, std::cout, std::cerr);
+  if (argc < 2 || std::string(argv[1]) != "--headless") return RunWindowedGame(argc, argv);
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  return RunHeadlessDemo("zorvan --headless", args, std::cout, std::cerr);
 }

@@ -9,6 +9,7 @@ void Input::BeginFrame() {
   wheel_ = wheelQueued_;
   wheelQueued_ = 0;
   if (!keysDown_.empty()) keysDown_.clear();
+  if (!keysUp_.empty()) keysUp_.clear();
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
       case InputEventKind::PointerDown:
@@ -32,7 +33,7 @@ void Input::BeginFrame() {
         if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
         break;
       case InputEventKind::KeyUp:
-        keysHeld_.erase(e.key);
+        if (keysHeld_.erase(e.key) > 0) keysUp_.insert(e.key);
         break;
     }
   }

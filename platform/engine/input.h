@@ -15,7 +15,7 @@ enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDo
 struct InputEvent {
   InputEventKind kind;
   Vec2 position;    // pointer events
-  std::string key;  // key events: "c", "escape", ...
+  std::string key;  // key events, lower case: "c", "escape", "space", "return", "f11", ...
 };
 
 // One pointer event of the frame, in the order they came.
@@ -60,6 +60,7 @@ class Input {
   void SetPointerOverUi(bool over) { pointerOverUi_ = over; }
 
   void SetPointerRouter(PointerRouter router) { router_ = router; }
+  bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
 
   // Applies the queued events as this frame's input.
   void BeginFrame();
@@ -70,6 +71,7 @@ class Input {
   PointerRouter router_ = nullptr;
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
+  std::unordered_set<std::string> keysUp_;
   Vec2 pointer_;
   bool pointerDown_ = false;
   bool pointerUp_ = false;
