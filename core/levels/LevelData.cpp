@@ -64,7 +64,7 @@ void CheckLevel(const Json& j, const Level& level, size_t position, const LevelL
   if (balls == 0) ctx.Fail("no balls: nothing can be moved, so the level can never be won");
 }
 
-// Reads level files of the plain shape the level generator writes, about ten times faster than
+// Reads level files of the plain shape the level generator writes, more than ten times faster than
 // the general reader: only the members "levels", "no", "map" and "values", each at most once in
 // its object; numbers as unsigned whole numbers without leading zeros; JSON whitespace between
 // tokens. It takes a file only when every level keeps every rule, and gives up at anything else
