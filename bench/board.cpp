@@ -24,25 +24,56 @@ namespace {
 
 const char* const kFiles[] = {"levels/Easy.json", "levels/Normal.json", "levels/Hard.json"};
 
-void BM_ParseShippedLevelFiles(benchmark::State& state) {
+// The shipped level files as start-up reads them: text already loaded, every rule checked.
+struct ShippedLevelTexts {
   engine::Engine eng;
   std::string texts[3];
   size_t bytes = 0;
-  for (int i = 0; i < 3; ++i) {
-    texts[i] = eng.Scenes().ReadText(kFiles[i]);
-    bytes += texts[i].size();
+  ShippedLevelTexts() {
+    for (int i = 0; i < 3; ++i) {
+      texts[i] = eng.Scenes().ReadText(kFiles[i]);
+      bytes += texts[i].size();
+    }
   }
+};
+
+// What the catalogue does at start-up: ReadLevelFile with the shipped limits.
+void BM_ParseShippedLevelFiles(benchmark::State& state) {
+  const ShippedLevelTexts files;
+  const LevelLimits limits;  // the shipped figures: 4 balls a holder, 14 holders
+  size_t levels = 0;
+  size_t errors = 0;
+  for (auto _ : state) {
+    levels = 0;
+    errors = 0;
+    for (int i = 0; i < 3; ++i) {
+      const LevelFile read = ReadLevelFile(files.texts[i], kFiles[i], limits);
+      levels += read.levels.size();
+      errors += read.errors.size();
+    }
+    benchmark::DoNotOptimize(levels);
+  }
+  if (errors > 0) state.SkipWithError("the shipped level files have errors");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
+  state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_ParseShippedLevelFiles)->Unit(benchmark::kMillisecond);
+
+// The general record reader on the same files (no level rules): the cost of the path that
+// builds the message when a file has a problem.
+void BM_ParseShippedLevelFilesGeneralReader(benchmark::State& state) {
+  const ShippedLevelTexts files;
   size_t levels = 0;
   for (auto _ : state) {
     levels = 0;
     for (int i = 0; i < 3; ++i)
-      levels += engine::ReadJsonRecord<LevelGroup>(texts[i], kFiles[i]).levels.size();
+      levels += engine::ReadJsonRecord<LevelGroup>(files.texts[i], kFiles[i]).levels.size();
     benchmark::DoNotOptimize(levels);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
   state.counters["levels"] = static_cast<double>(levels);
 }
-BENCHMARK(BM_ParseShippedLevelFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseShippedLevelFilesGeneralReader)->Unit(benchmark::kMillisecond);
 
 // Opens the game scene on the level with the most balls (Hard, most holders).
 struct BusiestLevel {
