@@ -34,7 +34,8 @@ void RegisterClickHandlers() {
   Zorvan_ClickAction::AddHandler<GM>("Game.Zorvan_UIManager.OnClickCloseTutorial",
                                      [](GM& m, const A&) { m.OnClickCloseTutorial(); });
   Zorvan_ClickAction::AddHandler<TimeManager>(
-      "TimeManager.GetMoreTime", [](TimeManager& t, const A& a) { t.GetMoreTime(a.objectArgument); });
+      "TimeManager.GetMoreTime",
+      [](TimeManager& t, const A& a) { t.GetMoreTime(a.objectArgument); });
   using MP = MainMenu::Zorvan_MenuPanel;
   Zorvan_ClickAction::AddHandler<MP>("Zorvan_MenuPanel.OnClickPlay",
                                      [](MP& p, const A&) { p.OnClickPlay(); });

@@ -33,9 +33,8 @@ constexpr const char* ERROR_SPACED = "Error in Analytics: ";
 }  // namespace
 
 void ConstantsZV::FBAnalytic_EventLevel_Started(std::string_view Mode, int level) {
-  Send(ERROR, [&] {
-    return "Level_started_Mode_" + Underscored(Mode) + "_Lvl_" + std::to_string(level);
-  });
+  Send(ERROR,
+       [&] { return "Level_started_Mode_" + Underscored(Mode) + "_Lvl_" + std::to_string(level); });
 }
 
 void ConstantsZV::FBAnalytic_EventLevel_pause(std::string_view Mode, int level) {

@@ -30,12 +30,13 @@ void OpenMenu() {
 template <class Panel>
 void AskForVideo(Panel* panel, const char* title, const char* message, void (Panel::*reward)()) {
   engine::Ref<Panel> self = panel;
-  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(title, message, [self, reward](bool yes) {
-    if (!yes) return;
-    AdService::ShowRewardedOrLoad([self, reward] {
-      if (Panel* p = self.get()) (p->*reward)();
-    });
-  });
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
+      title, message, [self, reward](bool yes) {
+        if (!yes) return;
+        AdService::ShowRewardedOrLoad([self, reward] {
+          if (Panel* p = self.get()) (p->*reward)();
+        });
+      });
 }
 
 }  // namespace
@@ -163,8 +164,7 @@ void Zorvan_UIManager::OnEnable() {
 }
 
 void Zorvan_UIManager::OnDisable() {
-  Zorvan_LevelManager::LevelCompleted.Remove(this,
-                                             &Zorvan_UIManager::LevelManagerOnLevelCompleted);
+  Zorvan_LevelManager::LevelCompleted.Remove(this, &Zorvan_UIManager::LevelManagerOnLevelCompleted);
 }
 
 void Zorvan_UIManager::LevelManagerOnLevelCompleted() {

@@ -55,7 +55,8 @@ void Zorvan_LevelsPanel::GameMode(::GameMode m) {
       engine::Object* o = engine::Engine::Get().Instantiate(_tileTemplate, _content.get());
       auto* tile = o != nullptr ? o->GetComponent<Zorvan_LevelTileUI>() : nullptr;
       if (tile == nullptr) {
-        engine::LogError(_tileTemplate.path + ": the level tile template has no Zorvan_LevelTileUI");
+        engine::LogError(_tileTemplate.path +
+                         ": the level tile template has no Zorvan_LevelTileUI");
         return;
       }
       tile->Clicked.Add(this, &Zorvan_LevelsPanel::LevelTileUIOnClicked);

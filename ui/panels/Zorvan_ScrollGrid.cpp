@@ -57,8 +57,8 @@ void Zorvan_ScrollGrid::Arrange() {
     rect->SetAnchors({0.5f, 0}, {0.5f, 0});
     rect->SetPivot({0.5f, 0});
     rect->SetSize(cellSize);
-    const float x = (static_cast<float>(col) - static_cast<float>(cols - 1) / 2) *
-                    (cellSize.x + spacing.x);
+    const float x =
+        (static_cast<float>(col) - static_cast<float>(cols - 1) / 2) * (cellSize.x + spacing.x);
     const float y = static_cast<float>(row) * rowHeight - _offset;
     rect->SetPosition({x, y});
     if (auto* group = child->GetComponent<engine::CanvasGroup>()) {
