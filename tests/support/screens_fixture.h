@@ -10,6 +10,7 @@
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
+#include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/timer/TimeManager.h"
 #include "platform/ui/widgets.h"
@@ -93,12 +94,22 @@ class ScreensTest : public GameTest {
  protected:
   // The start scene (and with it the shared UI), then the scene asked for.
   void Open(const std::string& scene) {
-    PrefKeys::Write(PrefKeys::HAVE_SETUP_CONSENT, 1);
-    ASSERT_TRUE(eng.LoadSceneNow("Zorvan_Start"));
+    Boot();
     if (scene != "Zorvan_Start") {
       ASSERT_TRUE(eng.LoadSceneNow(scene));
     }
     eng.Step();
+  }
+  // The start scene, once: the shared UI and the catalogue come with it.
+  void Boot() {
+    if (Zorvan_SharedUIManager::Instance() != nullptr) return;
+    PrefKeys::Write(PrefKeys::HAVE_SETUP_CONSENT, 1);
+    ASSERT_TRUE(eng.LoadSceneNow("Zorvan_Start"));
+  }
+  // A level of the catalogue.
+  ::Level CatalogueLevel(GameMode mode, int no) {
+    Boot();
+    return Zorvan_ResourceManager::GetLevel(mode, no);
   }
   // The game scene on a level of the catalogue or one made here.
   void OpenGame(GameMode mode, const ::Level& level) {
