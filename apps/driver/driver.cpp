@@ -15,6 +15,7 @@
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "core/timer/TimeManager.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
@@ -59,15 +60,6 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == end;
 }
 
-// The screen point (input pixels, origin bottom left) of the middle of a UI object.
-bool ScreenPointOf(const engine::Object& o, engine::Vec2& at) {
-  engine::UiRect r;
-  const engine::Vec2Int screen = engine::Engine::Get().GetBackend().ScreenSize();
-  if (!engine::UiLayoutRect(o, screen, r)) return false;
-  at = {r.Center().x, static_cast<float>(screen.y) - r.Center().y};
-  return true;
-}
-
 engine::Object* FindNamed(const engine::Engine& eng, const std::string& name) {
   for (auto* c : eng.FindObjectsOfType<engine::Component>()) {
     if (c->GetObject()->Name() == name) return c->GetObject();
@@ -92,29 +84,17 @@ std::string Driver::Tap(float x, float y) {
   return "ok";
 }
 
+// Both click as a release over the element does, once the element is one a player could tap.
 std::string Driver::Press(const std::string& label) {
-  bool seen = false;
-  for (auto* b : eng_.FindObjectsOfType<engine::Button>()) {
-    const engine::Text* l = b->Label();
-    if (l == nullptr || l->GetText() != label) continue;
-    seen = true;
-    if (!b->IsInteractable()) continue;
-    engine::Vec2 at;
-    if (!ScreenPointOf(*b->GetObject(), at) || engine::UiRaycast(at).handler != b->GetObject())
-      continue;
-    eng_.GetInput().QueueTap(at);
-    eng_.Step();
-    return "ok";
-  }
-  return seen ? "error: the button \"" + label + "\" is covered or not interactable"
-              : "error: no active button labelled \"" + label + "\"";
+  std::string why;
+  if (!engine::UiQuery::PressButton(label, why)) return "error: " + why;
+  eng_.Step();
+  return "ok";
 }
 
 std::string Driver::Click(const std::string& name) {
-  engine::Object* o = FindNamed(eng_, name);
-  if (o == nullptr) return "error: no active object named \"" + name + "\"";
-  if (!engine::ClickObject(*o))
-    return "error: \"" + name + "\" has nothing clickable that is interactable";
+  std::string why;
+  if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
   eng_.Step();
   return "ok";
 }
@@ -189,12 +169,7 @@ std::string Driver::State() const {
     panels.push_back(
         {{"name", p->GetObject()->Name()}, {"state", StateName(p->CurrentShowState())}});
   j["panels"] = panels;
-  json texts = json::array();
-  for (auto* t : eng_.FindObjectsOfType<engine::Text>()) {
-    if (!t->GetText().empty())
-      texts.push_back({{"name", t->GetObject()->Name()}, {"text", t->GetText()}});
-  }
-  j["texts"] = texts;
+  j["texts"] = engine::UiQuery::ActiveTextStrings();
   if (const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance()) {
     json holders = json::array();
     int selected = -1;

@@ -60,8 +60,8 @@ frames 1
                                              "error: frames needs one whole number, got \"x\"",
                                              "error: wait needs a number of seconds, got \"-1\"",
                                              "error: tap needs two numbers X Y, got \"1 two\"",
-                                             "error: no active button labelled \"Nothing\"",
-                                             "error: no active object named \"Nobody\"",
+                                             "error: no active button labelled 'Nothing'",
+                                             "error: no object named 'Nobody'",
                                              "error: unknown command \"bogus\"",
                                              "error: no renderer",
                                              "ok"};
@@ -78,7 +78,7 @@ frames 1
   EXPECT_EQ(state["prefs"]["IsFirstTime"], 0);
   EXPECT_EQ(state["coins"], 0);
   bool levelCaption = false;
-  for (const auto& t : state["texts"]) levelCaption |= t["text"] == "Level 1";
+  for (const auto& t : state["texts"]) levelCaption |= t == "Level 1";
   EXPECT_TRUE(levelCaption);
 }
 

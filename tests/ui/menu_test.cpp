@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/ui/ui_query.h"
 #include "support/screens_fixture.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 
@@ -63,6 +64,20 @@ TEST_F(MenuTest, TilesFollowTheStoredProgressAndOnlyOpenOnesLoadTheirLevel) {
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->GameMode(), GameMode::Normal);
   EXPECT_EQ(level->Level().no, 6);
+}
+
+TEST_F(MenuTest, TheOpenTileIsScrolledIntoViewFarDownTheList) {
+  Zorvan_PrefManager::SetInt("Hard_Level_Complete", 500);
+  Open("Zorvan_MainMenu");
+  ASSERT_TRUE(Press("Hard"));
+  ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Show));
+  eng.Step();
+  std::string why;
+  EXPECT_TRUE(engine::UiQuery::Reachable(*Tile(501).GetObject(), why)) << why;
+  EXPECT_FALSE(engine::UiQuery::Reachable(*Tile(1).GetObject(), why));
+  ASSERT_TRUE(TapObject(*Tile(501).GetObject()));
+  ASSERT_TRUE(eng.StepUntil([&] { return eng.ActiveSceneName() == "Zorvan_Main"; }, 900));
+  EXPECT_EQ(Zorvan_LevelManager::Instance()->Level().no, 501);
 }
 
 TEST_F(MenuTest, ExitEndsTheGameOnTheDesktopAndTheRatingPopUpIsOfferedWhenDue) {
