@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/driver/driver.h"
+#include "core/game/Zorvan_GameManager.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
 
   engine::Engine eng;
   RegisterGameComponents();
-  if (!eng.LoadSceneNow("Zorvan_Start")) {
+  if (!eng.LoadSceneNow(MyGame::START_SCENE)) {
     std::cout << "error: cannot open the start scene" << std::endl;
     return 1;
   }
