@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     std::cout << "error: cannot open the start scene" << std::endl;
     return 1;
   }
+  // The first frame runs before the first command: the screen is as a player first sees it.
+  eng.Step();
   driver::Driver d(eng);
   driver::RunScript(d, std::cin, std::cout);
   engine::ClosePrefs();
