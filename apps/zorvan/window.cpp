@@ -5,31 +5,25 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Registration.h"
-#include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
-#include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/scene.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "ui/Registration.h"
 
 namespace {
 
 struct Options {
   bool fullscreen = false;
-  std::string scene;
-  GameMode mode = GameMode::Easy;
   long frames = -1;  // until the window closes
 };
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: zorvan [--fullscreen] [--scene NAME] [--mode Easy|Normal|Hard] [--frames N]\n"
-      "       zorvan --headless [--mode Easy|Normal|Hard] [--levels N]\n");
+  std::fprintf(stderr,
+               "usage: zorvan [--fullscreen] [--frames N]\n"
+               "       zorvan --headless [--mode Easy|Normal|Hard] [--levels N] [--help]\n");
   return 2;
 }
 
@@ -39,18 +33,6 @@ bool Parse(int argc, char** argv, Options& o) {
     const bool more = i + 1 < argc;
     if (a == "--fullscreen") {
       o.fullscreen = true;
-    } else if (a == "--scene" && more) {
-      o.scene = argv[++i];
-    } else if (a == "--mode" && more) {
-      const std::string m = argv[++i];
-      if (m == "Easy")
-        o.mode = GameMode::Easy;
-      else if (m == "Normal")
-        o.mode = GameMode::Normal;
-      else if (m == "Hard")
-        o.mode = GameMode::Hard;
-      else
-        return false;
     } else if (a == "--frames" && more) {
       char* end = nullptr;
       o.frames = std::strtol(argv[++i], &end, 10);
@@ -60,30 +42,6 @@ bool Parse(int argc, char** argv, Options& o) {
     }
   }
   return true;
-}
-
-bool SceneExists(const std::string& name) {
-  return std::filesystem::exists(engine::AssetsDir() / engine::SceneLibrary::ScenePath(name));
-}
-
-// The game scene on the next open level of the mode. The level catalogue comes with the scene's
-// services, so the scene opens once without a level first.
-bool OpenNextLevel(engine::Engine& eng, GameMode mode) {
-  if (!eng.LoadSceneNow(MyGame::GAME_SCENE)) return false;
-  MyGame::Zorvan_GameManager::LoadGameData = {mode, Zorvan_ResourceManager::GetLevel(mode)};
-  return eng.LoadSceneNow(MyGame::GAME_SCENE);
-}
-
-bool OpenFirstScene(engine::Engine& eng, const Options& o) {
-  if (!o.scene.empty() && o.scene != MyGame::GAME_SCENE) return eng.LoadSceneNow(o.scene);
-  if (o.scene.empty() && SceneExists(MyGame::MENU_SCENE))
-    return eng.LoadSceneNow(MyGame::MENU_SCENE);
-  // Without the menu a won level leads straight to the next one.
-  Zorvan_LevelManager::LevelCompleted.Add([&eng, mode = o.mode] {
-    MyGame::Zorvan_GameManager::LoadGameData = {mode, Zorvan_ResourceManager::GetLevel(mode)};
-    eng.LoadScene(MyGame::GAME_SCENE);
-  });
-  return OpenNextLevel(eng, o.mode);
 }
 
 }  // namespace
@@ -113,9 +71,9 @@ int RunWindowedGame(int argc, char** argv) {
   }
   engine::sdl::SdlBackend* sdl = backend.get();
   engine::Engine eng(std::move(backend));
-  RegisterCoreComponents();
+  RegisterGameComponents();
   sdl->InstallServices();
-  if (!OpenFirstScene(eng, o)) {
+  if (!eng.LoadSceneNow(MyGame::START_SCENE)) {
     std::fprintf(stderr, "zorvan: cannot open the first scene; see %s\n",
                  (dataDir / "zorvan.log").c_str());
     return 1;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: one line per message, with a level. Lines go to standard error and to the
 // current run's log file in the data folder; tests capture them with LogCapture.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ void CloseRunLogFile();
 
 // Standard error output can be silenced (tests and tools that print their own output).
 void SetLogToStderr(bool on);
+// Where that output goes instead of standard error (the automation driver writes the lines to
+// standard output, in order with its answers); each line is flushed as it is written.
+void SetLogStream(std::FILE* stream);
 
 // Records every line logged while it lives, in order. Captures nest.
 class LogCapture {

@@ -51,6 +51,7 @@ TEST_F(BoardTest, LeavingBetweenTheWinningMoveAndLevelCompletedKeepsTheWin) {
   };
   for (const auto& c : cases) {
     Zorvan_PrefManager::Clear();
+    PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);  // no tutorial in front of the board
     Open({{0, 1}, {1}}, GameMode::Normal, 1);
     int raised = 0;
     const int sub = Zorvan_LevelManager::LevelCompleted.Add([&] { ++raised; });
@@ -80,7 +81,12 @@ class RefusingWrites : public engine::SqlitePrefStore {
 };
 
 TEST_F(BoardTest, AFailingProgressWriteIsLoggedOnceAndTheWinSequenceGoesOn) {
-  engine::SetPrefs(std::make_unique<RefusingWrites>(dataDir / "refusing.sqlite3"));
+  const auto path = dataDir / "refusing.sqlite3";
+  {  // the tutorial was seen before the disk filled up
+    engine::SqlitePrefStore before(path);
+    before.SetInt(PrefKeys::IS_FIRST_TIME.Name, 0);
+  }
+  engine::SetPrefs(std::make_unique<RefusingWrites>(path));
   Open({{0, 1}, {1}, {2}}, GameMode::Hard, 1);
   bool raised = false;
   const int sub = Zorvan_LevelManager::LevelCompleted.Add([&] { raised = true; });
@@ -92,7 +98,8 @@ TEST_F(BoardTest, AFailingProgressWriteIsLoggedOnceAndTheWinSequenceGoesOn) {
   EXPECT_EQ(log.Count("cannot store the completion of Hard level 1: disk full writing"), 1u);
   size_t problems = 0;
   for (const auto& line : log.Lines()) problems += line.level != engine::LogLevel::Info ? 1 : 0;
-  EXPECT_EQ(problems, 1u) << "one line for the failure and nothing else";
+  EXPECT_EQ(log.Count("cannot store the game count: disk full writing TOTAL_GAME_COUNT"), 1u);
+  EXPECT_EQ(problems, 2u) << "one line for each failed write and nothing else";
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Holder(i).FinalEffect) << "holder " << i;
   EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Hard), 0);
   Zorvan_LevelManager::LevelCompleted.Remove(sub);
