@@ -55,8 +55,11 @@ Engine::Engine(std::unique_ptr<Backend> backend)
 }
 
 Engine::~Engine() {
-  for (auto& o : objects_) {
-    if (!o->destroyed_ && o->parent_ == nullptr) DestroyNow(o.get());
+  // Destroy hooks may make objects, which moves the list: walk it by position, up to its end as
+  // it grows, so what they made is destroyed too.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    Object* o = objects_[i].get();
+    if (!o->destroyed_ && (o->parent_ == nullptr || o->parent_->destroyed_)) DestroyNow(o);
   }
   objects_.clear();
   graveyard_.clear();
