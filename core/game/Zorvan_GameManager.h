@@ -14,7 +14,8 @@ inline constexpr const char* MENU_SCENE = "Zorvan_MainMenu";
 class Zorvan_GameManager : public Zorvan_Singleton<Zorvan_GameManager> {
  public:
   // The choice carried into the game scene: Easy with the empty level until the first choice.
-  static ::LoadGameData LoadGameData;
+  // One per thread, as each thread runs its own game.
+  static inline thread_local ::LoadGameData LoadGameData;
 
   // The stored number of games played.
   static int TOTAL_GAME_COUNT();

@@ -1,7 +1,7 @@
 #pragma once
-// The level timer. For now only its process-wide halt flag exists: while it is true the
-// countdown is halted. The win, the pop-up dialog and the game-scene screen manager set it.
+// The level timer. For now only its halt flag exists (one per thread, as each thread runs its
+// own game): while it is true the countdown is halted. The win sets it.
 class TimeManager {
  public:
-  static inline bool Timeover = true;
+  static inline thread_local bool Timeover = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 
@@ -19,8 +20,7 @@ float Volume01(float v) {
 }  // namespace
 
 AudioSystem& Audio() {
-  static AudioSystem audio;
-  return audio;
+  return CurrentServices().Get<AudioSystem>();
 }
 
 void AudioSystem::Record(PlayedSound sound) {

@@ -79,7 +79,7 @@ class AudioSystem {
   bool recording_ = true;
 };
 
-// The process's audio system.
+// The audio system of the current game run (each engine has its own, see services.h).
 AudioSystem& Audio();
 
 class AudioSource : public Component {

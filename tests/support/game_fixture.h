@@ -1,13 +1,18 @@
 #pragma once
-// A fresh headless engine with the game's components registered and a preference store in a
-// temporary folder of its own.
+// A fresh headless engine with the game's components registered, a preference store in a
+// temporary folder of its own, and the game's own static state at its start values (so every
+// test also passes when the whole program runs as one process).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "core/Registration.h"
+#include "core/audio/Zorvan_AudioManager.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/Zorvan_PrefManager.h"
+#include "core/timer/TimeManager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
 
@@ -16,6 +21,10 @@ namespace testsupport {
 class GameTest : public EngineTest {
  protected:
   GameTest() {
+    MyGame::Zorvan_GameManager::LoadGameData = {};
+    TimeManager::Timeover = true;
+    Zorvan_LevelManager::LevelCompleted.Clear();
+    Zorvan_AudioManager::SoundStateChanged.Clear();
     RegisterCoreComponents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(::testing::TempDir()) / "zorvan_game_tests" /
