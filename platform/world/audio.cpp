@@ -29,12 +29,12 @@ void AudioSystem::Record(PlayedSound sound) {
   auto count = counts_.find(sound.clip);
   if (count == counts_.end()) count = counts_.emplace(sound.clip, 0).first;
   ++count->second;
-  if (played_.size() >= limit_) played_.erase(played_.begin());
+  if (played_.size() >= limit_) played_.pop_front();
   played_.push_back(std::move(sound));
 }
 
-std::vector<PlayedSound> AudioSystem::TakePlayed() {
-  std::vector<PlayedSound> taken;
+std::deque<PlayedSound> AudioSystem::TakePlayed() {
+  std::deque<PlayedSound> taken;
   taken.swap(played_);
   return taken;
 }

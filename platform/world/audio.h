@@ -11,6 +11,7 @@
 // false), "playOnEnable" (default false). A source plays only while it is active and enabled;
 // disabling it stops it.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,9 +52,9 @@ class AudioSystem {
   static constexpr size_t kDefaultRecordLimit = 1000;
 
   // The newest sounds started, oldest first; at most RecordLimit() of them.
-  const std::vector<PlayedSound>& Played() const { return played_; }
+  const std::deque<PlayedSound>& Played() const { return played_; }
   // Hands the record over and starts an empty one; the counts stay.
-  std::vector<PlayedSound> TakePlayed();
+  std::deque<PlayedSound> TakePlayed();
   // Empties the record and the counts.
   void ClearPlayed();
   // How many times the named clip was started since the record was last cleared, also those
@@ -72,7 +73,7 @@ class AudioSystem {
   void Record(PlayedSound sound);
 
  private:
-  std::vector<PlayedSound> played_;
+  std::deque<PlayedSound> played_;
   std::map<std::string, size_t, std::less<>> counts_;
   size_t limit_ = kDefaultRecordLimit;
   std::unique_ptr<AudioOutput> output_;

@@ -108,7 +108,7 @@ TEST_F(WorldServicesTest, TheSoundRecordKeepsTheNewestSoundsAndExactCounts) {
   EXPECT_EQ(Audio().CountPlayed("win"), 5 * limit + 1);
   EXPECT_EQ(Audio().CountPlayed("pop"), 15 * limit);
 
-  const std::vector<engine::PlayedSound> taken = Audio().TakePlayed();
+  const auto taken = Audio().TakePlayed();
   EXPECT_EQ(taken.size(), limit);
   EXPECT_TRUE(Audio().Played().empty());
   EXPECT_EQ(Audio().CountPlayed("win"), 5 * limit + 1) << "taking the record keeps the counts";
