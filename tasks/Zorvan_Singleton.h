@@ -30,6 +30,7 @@ class Zorvan_Singleton : public engine::Component {
   virtual void OnInit() {}
 
  private:
-  // One slot per deriving type; a destroyed copy reads as nothing, so the slot is never cleared.
-  static inline engine::Ref<T> _instance;
+  // One slot per deriving type and thread (a thread runs one engine at a time); a destroyed copy,
+  // or one of an engine that has ended, reads as nothing, so the slot is never cleared.
+  static inline thread_local engine::Ref<T> _instance;
 };

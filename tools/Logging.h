@@ -1,5 +1,6 @@
 #pragma once
-// The developer tools' one-line log function: the ad layer writes its lines through it.
+// The developer tools' one-line log function: writes to the engine log at the info level. Only
+// the tests call it so far; the ad layer will write its "ZV >> " lines through it.
 #include <string_view>
 
 namespace Logging {

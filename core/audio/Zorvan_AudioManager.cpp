@@ -2,8 +2,6 @@
 
 #include "core/prefs/PrefKeys.h"
 
-engine::Event<bool> Zorvan_AudioManager::SoundStateChanged;
-
 bool Zorvan_AudioManager::IsSoundEnable() {
   return PrefKeys::ReadFlag(PrefKeys::IS_SOUND_ENABLE);
 }

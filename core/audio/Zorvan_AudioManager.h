@@ -6,7 +6,7 @@
 class Zorvan_AudioManager : public Zorvan_Singleton<Zorvan_AudioManager> {
  public:
   // Raised with the new state when the switch changes.
-  static engine::Event<bool> SoundStateChanged;
+  static inline thread_local engine::Event<bool> SoundStateChanged;
 
   // The stored switch, on by default.
   static bool IsSoundEnable();

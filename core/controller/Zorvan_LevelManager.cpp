@@ -10,8 +10,6 @@
 #include "platform/world/physics2d.h"
 #include "platform/world/vibration.h"
 
-engine::Event<> Zorvan_LevelManager::LevelCompleted;
-
 void Zorvan_LevelManager::Visit(engine::FieldVisitor& v) {
   v("_camera", _camera);
   v("_holderTemplate", _holderTemplate);

@@ -25,11 +25,11 @@ class Zorvan_LevelManager : public engine::Component {
     engine::Ref<Zorvan_Ball> Ball;
   };
 
-  // The controller of the open game scene (set when created, never cleared).
+  // The controller of this thread's open game scene (set when created, never cleared).
   static Zorvan_LevelManager* Instance() { return _instance.get(); }
   // Raised once per won level, when the last holder has begun to glide away. The completion is
-  // stored earlier, at the winning move.
-  static engine::Event<> LevelCompleted;
+  // stored earlier, at the winning move. One per thread, like the game.
+  static inline thread_local engine::Event<> LevelCompleted;
 
   void Visit(engine::FieldVisitor& v) override;
 
@@ -73,7 +73,7 @@ class Zorvan_LevelManager : public engine::Component {
   void PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip, float volume) const;
   void CelebrateIfCompleted(Zorvan_Holder* holder);
 
-  static inline engine::Ref<Zorvan_LevelManager> _instance;
+  static inline thread_local engine::Ref<Zorvan_LevelManager> _instance;
 
   engine::Ref<engine::Camera> _camera;
   engine::Template _holderTemplate;

@@ -5,8 +5,6 @@
 
 namespace MyGame {
 
-::LoadGameData Zorvan_GameManager::LoadGameData;
-
 int Zorvan_GameManager::TOTAL_GAME_COUNT() {
   return PrefKeys::Read(PrefKeys::TOTAL_GAME_COUNT);
 }

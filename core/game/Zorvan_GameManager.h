@@ -29,7 +29,8 @@ class LoadingCurtain {
 class Zorvan_GameManager : public Zorvan_Singleton<Zorvan_GameManager> {
  public:
   // The choice carried into the game scene: Easy with the empty level until the first choice.
-  static ::LoadGameData LoadGameData;
+  // One per thread, as each thread runs its own game.
+  static inline thread_local ::LoadGameData LoadGameData;
 
   // The shared loading panel, or nothing (no shared UI); installed by the screens.
   static inline std::function<LoadingCurtain*()> SharedLoadingPanel;

@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide values shared by the analytics and ad code, and the preference store under the
-// names that code uses. Nothing here is ever instantiated.
+// The preference store under the names the ad and analytics code will use, and two process-wide
+// values kept for that code (neither exists yet: nothing reads or sets the values so far).
+// Nothing here is ever instantiated.
 #include <string>
 #include <string_view>
 
@@ -8,9 +9,9 @@ class ConstantsZV {
  public:
   ConstantsZV() = delete;
 
-  // Gate of the analytics events: they do nothing while it is false. Not stored.
+  // Will gate the analytics events (to do nothing while it is false). Not stored.
   static inline bool FirebaseInitilized = false;
-  // Full-screen ad loads are refused while it equals "0". Not stored.
+  // Will refuse full-screen ad loads while it equals "0". Not stored.
   static inline std::string adsRemoteConfigStatus = "1";
 
   static void SetPref(std::string_view KeyName, int Value);

@@ -3,7 +3,7 @@
 // halted, shows the time left as "mm:ss", and when less than a second is left halts itself and
 // switches the level-failed panel on. The more-time button buys 15 seconds with a rewarded video.
 //
-// The halt flag Timeover is process-wide and true at start. Its writers: the win, the pop-up
+// The halt flag Timeover is one per thread (each thread runs its own game) and true at start. Its writers: the win, the pop-up
 // dialog (while active), the game-scene screen manager when the scene opens (except the very
 // first time), running out of time, the more-time reward and InitializeLevelTimeCounter.
 #include <functional>
@@ -17,7 +17,7 @@
 
 class TimeManager : public engine::Component {
  public:
-  static inline bool Timeover = true;
+  static inline thread_local bool Timeover = true;
   // The game scene's level-failed panel (installed by the screens; nothing without them).
   static inline std::function<engine::Object*()> LevelFailPanel;
 

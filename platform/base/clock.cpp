@@ -2,11 +2,16 @@
 
 #include <utility>
 
+#include "platform/base/services.h"
+
 namespace engine {
 namespace {
+struct RunClock {
+  std::function<WallTime()> clock;
+};
+
 std::function<WallTime()>& Clock() {
-  static std::function<WallTime()> clock;
-  return clock;
+  return CurrentServices().Get<RunClock>().clock;
 }
 }  // namespace
 

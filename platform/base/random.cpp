@@ -2,12 +2,18 @@
 
 #include <random>
 
+#include "platform/base/services.h"
+
 namespace engine::random {
 namespace {
 
+// Each game run has its own source, seeded from the system until Seed is called.
+struct RunSource {
+  std::mt19937_64 source{std::random_device{}()};
+};
+
 std::mt19937_64& Source() {
-  static std::mt19937_64 source{std::random_device{}()};
-  return source;
+  return CurrentServices().Get<RunSource>().source;
 }
 
 }  // namespace

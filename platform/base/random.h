@@ -1,5 +1,6 @@
 #pragma once
-// The one shared uniform random source of the game. Seedable, so tests repeat.
+// The uniform random source of the current game run (one per engine, see services.h), seeded
+// from the system until Seed is called, so tests repeat.
 #include <cstdint>
 
 namespace engine::random {

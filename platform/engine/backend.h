@@ -1,7 +1,10 @@
 #pragma once
-// What the engine asks of a platform backend. The headless backend (the default) has no window:
-// a fixed frame delta, a fixed screen size, no drawing, and it records sounds and vibrations so
-// tests can assert on them. The SDL backend opens a window and really draws and plays.
+// What the engine asks of a platform backend. The headless backend below is the only one so far
+// and the default: no window, a fixed frame delta, a fixed screen size (1080 x 1920 unless set),
+// no input of its own (tests queue it on the engine's Input) and no drawing. Sounds and vibrations
+// are recorded by the engine's services (Audio(), Vibration()), not by the backend; a backend that
+// really plays or vibrates installs its outputs there. An engine destroys its services before its
+// backend.
 #include <string>
 
 #include "platform/base/math.h"

@@ -4,12 +4,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/base/services.h"
 #include "platform/engine/backend.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
 namespace {
-Engine* g_engine = nullptr;
+thread_local Engine* t_engine = nullptr;
 
 // Hooks run every frame: the context line is built only when an error escapes.
 template <class F>
@@ -48,30 +49,54 @@ struct HookCaller {
   }
 };
 
+Engine::ThreadClaim::ThreadClaim(Engine* engine) {
+  if (t_engine != nullptr) throw std::logic_error("only one engine may run on a thread at a time");
+  t_engine = engine;
+}
+
+Engine::ThreadClaim::~ThreadClaim() {
+  SetCurrentServices(nullptr);
+  HandleTable::SetCurrent(nullptr);
+  t_engine = nullptr;
+}
+
 Engine::Engine(std::unique_ptr<Backend> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
+    : claim_(this),
+      services_(TakeThreadServices()),
+      backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()),
       scenes_(std::make_unique<SceneLibrary>()) {
-  if (g_engine != nullptr) throw std::logic_error("only one engine may exist at a time");
-  g_engine = this;
+  HandleTable::SetCurrent(&handles_);
+  SetCurrentServices(services_.get());
 }
 
 Engine::~Engine() {
-  for (auto& o : objects_) {
-    if (!o->destroyed_ && o->parent_ == nullptr) DestroyNow(o.get());
+  // Destroy hooks may make objects, which moves the list: walk it by position, up to its end as
+  // it grows, so what they made is destroyed too.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    Object* o = objects_[i].get();
+    if (!o->destroyed_ && (o->parent_ == nullptr || o->parent_->destroyed_)) DestroyNow(o);
   }
   objects_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
-  g_engine = nullptr;
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.clear();
+  }
+  // The services go while they are still current (one's destructor may use another), and
+  // before the backend, whose outputs they may hold.
+  services_.reset();
+  SetCurrentServices(nullptr);
+  backend_.reset();
 }
 
 Engine& Engine::Get() {
-  if (g_engine == nullptr) throw std::logic_error("no engine exists");
-  return *g_engine;
+  if (t_engine == nullptr) throw std::logic_error("no engine runs on this thread");
+  return *t_engine;
 }
 
 bool Engine::Exists() {
-  return g_engine != nullptr;
+  return t_engine != nullptr;
 }
 
 // --- objects and components ---

@@ -2,17 +2,17 @@
 // The engine: objects, scenes, the frame loop and game time.
 //
 // One frame (Step):
-//   1. a scene change asked for since the last frame is applied (old scene destroyed, new built)
-//   2. game time advances by the frame delta; the frame count grows
+//   1. game time advances by the frame delta; the frame count grows
+//   2. a scene change asked for since the last frame is applied (old scene destroyed, new built)
 //   3. input is read from the backend
 //   4. work posted from other threads runs (main-thread executor)
 //   5. OnStart of every active component that has not started
 //   6. OnUpdate
-//   7. timed calls and routines whose waits are over
+//   7. timed calls that are due, then routines whose waits are over
 //   8. OnLateUpdate
 //   9. drawing
 //  10. routines waiting for the end of the frame
-//  11. objects and components destroyed during the frame are freed
+//  11. the frame's deferred destroys (Destroy) run; what was destroyed during the frame is freed
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -33,6 +33,7 @@ namespace engine {
 
 class Backend;
 class SceneLibrary;
+class Services;
 struct Template;
 
 // Runs fn; an escaping error is written to the log as one error line naming the context.
@@ -55,9 +56,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this process; there is one at a time.
+  // The engine running on this thread; a thread runs one at a time, and each engine has its own
+  // handles and services (services.h), so several run in one process, one after another or on
+  // different threads. Accessors such as HandleTable::Get(), ComponentRegistry::Get(), Audio(),
+  // Vibration(), Prefs() and engine::random reach the current engine's.
   static Engine& Get();
   static bool Exists();
+  Services& GetServices() { return *services_; }
 
   Backend& GetBackend() { return *backend_; }
   Input& GetInput() { return input_; }
@@ -162,6 +167,17 @@ class Engine {
   void ApplySceneChange();
   void Compact();
 
+  // Claims the thread first (nothing is made while another engine runs on it) and lets it go
+  // last, when even a failed construction is undone.
+  struct ThreadClaim {
+    explicit ThreadClaim(Engine* engine);
+    ~ThreadClaim();
+    ThreadClaim(const ThreadClaim&) = delete;
+    ThreadClaim& operator=(const ThreadClaim&) = delete;
+  };
+  ThreadClaim claim_;
+  HandleTable handles_;
+  std::unique_ptr<Services> services_;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<SceneLibrary> scenes_;
   Input input_;

@@ -16,18 +16,28 @@ class Entity {
 struct Handle {
   uint32_t index = 0;
   uint32_t generation = 0;  // 0 is never issued: a default handle is "nothing"
+  uint32_t table = 0;       // the table that issued it: another engine's handle is "nothing"
   friend bool operator==(Handle a, Handle b) = default;
   explicit operator bool() const { return generation != 0; }
 };
 
-// The process-wide table behind every handle.
+// The table behind the handles of one engine's objects and components.
 class HandleTable {
  public:
+  HandleTable();
+  HandleTable(const HandleTable&) = delete;
+  HandleTable& operator=(const HandleTable&) = delete;
+
+  // The table of the engine running on this thread; without one, an empty table of the thread,
+  // in which every handle reads as nothing.
   static HandleTable& Get();
+  // Used by the engine: makes `table` this thread's; nullptr goes back to the empty one.
+  static void SetCurrent(HandleTable* table);
+
   Handle Add(Entity* e);
   void Remove(Handle h);
   Entity* Resolve(Handle h) const {
-    if (h.index >= slots_.size()) return nullptr;
+    if (h.index >= slots_.size() || h.table != id_) return nullptr;
     const Slot& s = slots_[h.index];
     return s.generation == h.generation ? s.entity : nullptr;
   }
@@ -40,6 +50,7 @@ class HandleTable {
   };
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  uint32_t id_;
 };
 
 // A safe reference to an object or component of type T (T derives from Entity).

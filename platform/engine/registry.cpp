@@ -2,13 +2,13 @@
 
 #include <typeinfo>
 
+#include "platform/base/services.h"
 #include "platform/engine/component.h"
 
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Get() {
-  static ComponentRegistry registry;
-  return registry;
+  return CurrentServices().Get<ComponentRegistry>();
 }
 
 void ComponentRegistry::Add(std::string name, std::type_index type,

@@ -14,6 +14,7 @@ class Component;
 
 class ComponentRegistry {
  public:
+  // The registry of the current game run (each engine has its own, see services.h).
   static ComponentRegistry& Get();
 
   template <class T>

@@ -162,11 +162,11 @@ void RoutineScheduler::Invoke(Handle owner, std::string name, float seconds,
                               std::function<void()> fn) {
   TimedCall call{owner, std::move(name), std::move(fn), now + static_cast<double>(seconds), frame,
                  true};
-  for (auto& c : calls_) {
-    if (!c.live) {
-      c = std::move(call);
-      return;
-    }
+  // A dropped call's slot is reused; the table grows only while every slot is taken.
+  if (!freeCalls_.empty()) {
+    calls_[freeCalls_.back()] = std::move(call);
+    freeCalls_.pop_back();
+    return;
   }
   calls_.push_back(std::move(call));
 }

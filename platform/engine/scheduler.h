@@ -42,6 +42,9 @@ class RoutineScheduler {
   void CancelAllInvokes(Handle owner);
   bool IsInvoking(Handle owner, std::string_view name) const;
   void RunDueInvokes();
+  // The timed calls' table: slots in all, and slots free for the next call.
+  size_t TimedCallSlots() const { return calls_.size(); }
+  size_t FreeTimedCallSlots() const { return freeCalls_.size(); }
 
   // Game time source, set by the engine.
   double now = 0;

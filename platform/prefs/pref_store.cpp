@@ -11,6 +11,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
+#include "platform/base/services.h"
 
 namespace engine {
 namespace {
@@ -337,9 +338,13 @@ std::string SqlitePrefStore::IntegrityCheck() {
 }
 
 namespace {
+// Each game run has its own store (see services.h).
+struct RunPrefs {
+  std::unique_ptr<PrefStore> store;
+};
+
 std::unique_ptr<PrefStore>& Current() {
-  static std::unique_ptr<PrefStore> store;
-  return store;
+  return CurrentServices().Get<RunPrefs>().store;
 }
 }  // namespace
 

@@ -80,7 +80,8 @@ class SqlitePrefStore : public PrefStore {
 // The store's file in the data folder: DataDir()/prefs.sqlite3.
 std::filesystem::path DefaultPrefsFile();
 
-// The process-wide store the game uses, opened at DefaultPrefsFile() on first use.
+// The store of the current game run (the engine's, see services.h), opened at DefaultPrefsFile()
+// on first use and closed with the engine.
 PrefStore& Prefs();
 // Closes the current store and opens `file` in its place (tests, tools).
 PrefStore& OpenPrefs(const std::filesystem::path& file);

@@ -1,10 +1,13 @@
 #pragma once
-// Loading assets once per path. An asset stays cached while anything holds it (a scene's
-// components, a template's copies, code); the next load after the last holder let go reads the
-// file again, so a new scene or a new engine sees the current files.
+// Loading assets once per path and game run (each engine has its own caches, see services.h). An
+// asset stays cached while anything holds it (a scene's components, a template's copies, code);
+// the next load after the last holder let go reads the file again, so a new scene or a new
+// engine sees the current files.
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "platform/base/services.h"
 
 namespace engine {
 
@@ -16,9 +19,14 @@ std::string ReadAssetBytes(const std::string& path);
 // The stem of an asset path: "sounds/pop.wav" gives "pop".
 std::string AssetName(const std::string& path);
 
+template <class T>
+struct AssetCache {
+  std::unordered_map<std::string, std::weak_ptr<const T>> entries;
+};
+
 template <class T, class Make>
 std::shared_ptr<const T> LoadCached(const std::string& path, Make&& make) {
-  static std::unordered_map<std::string, std::weak_ptr<const T>> cache;
+  auto& cache = CurrentServices().Get<AssetCache<T>>().entries;
   if (auto it = cache.find(path); it != cache.end()) {
     if (auto held = it->second.lock()) return held;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 
@@ -19,14 +20,34 @@ float Volume01(float v) {
 }  // namespace
 
 AudioSystem& Audio() {
-  static AudioSystem audio;
-  return audio;
+  return CurrentServices().Get<AudioSystem>();
 }
 
 void AudioSystem::Record(PlayedSound sound) {
   if (!recording_) return;
   sound.frame = CurrentFrame();
+  auto count = counts_.find(sound.clip);
+  if (count == counts_.end()) count = counts_.emplace(sound.clip, 0).first;
+  ++count->second;
+  if (played_.size() >= limit_) played_.pop_front();
   played_.push_back(std::move(sound));
+}
+
+std::deque<PlayedSound> AudioSystem::TakePlayed() {
+  std::deque<PlayedSound> taken;
+  taken.swap(played_);
+  return taken;
+}
+
+void AudioSystem::ClearPlayed() {
+  played_.clear();
+  counts_.clear();
+}
+
+void AudioSystem::SetRecordLimit(size_t limit) {
+  limit_ = std::max<size_t>(limit, 1);
+  if (played_.size() > limit_)
+    played_.erase(played_.begin(), played_.end() - static_cast<std::ptrdiff_t>(limit_));
 }
 
 void AudioSystem::PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, Vec3 position,
@@ -37,8 +58,8 @@ void AudioSystem::PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, 
 }
 
 size_t AudioSystem::CountPlayed(std::string_view clipName) const {
-  return static_cast<size_t>(std::count_if(
-      played_.begin(), played_.end(), [&](const PlayedSound& s) { return s.clip == clipName; }));
+  auto it = counts_.find(clipName);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 void AudioSource::Play() {

@@ -1,15 +1,18 @@
 #pragma once
 // Sound: one-shot clips at a point, and audio sources on objects.
 //
-// AudioSystem (engine::Audio()) keeps a record of every sound started, in order (clip name,
+// AudioSystem (engine::Audio()) keeps a record of the sounds started, in order (clip name,
 // volume, position, frame, the source's object), so tests and tools can assert what was heard,
-// "no clip played" included. A backend that really plays installs an AudioOutput; without one
-// (headless) sounds are only recorded.
+// "no clip played" included. The record keeps the newest sounds only (1,000 by default; a reader
+// may also take it), while the count per clip covers every sound. A backend that really plays
+// installs an AudioOutput; without one (headless) sounds are only recorded.
 //
 // AudioSource scene fields: "clip" (path), "volume" (0 ... 1, default 1), "loop" (default
 // false), "playOnEnable" (default false). A source plays only while it is active and enabled;
 // disabling it stops it.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,10 +49,20 @@ class AudioSystem {
   void PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, Vec3 position,
                        float volume = 1);
 
-  const std::vector<PlayedSound>& Played() const { return played_; }
-  void ClearPlayed() { played_.clear(); }
-  // How many times the named clip was started since the record was last cleared.
+  static constexpr size_t kDefaultRecordLimit = 1000;
+
+  // The newest sounds started, oldest first; at most RecordLimit() of them.
+  const std::deque<PlayedSound>& Played() const { return played_; }
+  // Hands the record over and starts an empty one; the counts stay.
+  std::deque<PlayedSound> TakePlayed();
+  // Empties the record and the counts.
+  void ClearPlayed();
+  // How many times the named clip was started since the record was last cleared, also those
+  // that have left the record.
   size_t CountPlayed(std::string_view clipName) const;
+  size_t RecordLimit() const { return limit_; }
+  // Drops the oldest sounds beyond the limit at once; at least 1.
+  void SetRecordLimit(size_t limit);
   // Recording is on from the start; a long windowed run may switch it off.
   void SetRecording(bool on) { recording_ = on; }
 
@@ -60,12 +73,14 @@ class AudioSystem {
   void Record(PlayedSound sound);
 
  private:
-  std::vector<PlayedSound> played_;
+  std::deque<PlayedSound> played_;
+  std::map<std::string, size_t, std::less<>> counts_;
+  size_t limit_ = kDefaultRecordLimit;
   std::unique_ptr<AudioOutput> output_;
   bool recording_ = true;
 };
 
-// The process's audio system.
+// The audio system of the current game run (each engine has its own, see services.h).
 AudioSystem& Audio();
 
 class AudioSource : public Component {

@@ -1,10 +1,14 @@
 #include "platform/world/roster.h"
 
 namespace engine {
+namespace {
+struct CreationOrder {
+  uint64_t next = 0;
+};
+}  // namespace
 
 uint64_t NextCreationOrder() {
-  static uint64_t next = 0;
-  return ++next;
+  return ++CurrentServices().Get<CreationOrder>().next;
 }
 
 }  // namespace engine

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/base/services.h"
 #include "platform/engine/component.h"
 
 namespace engine {
 
-// Process-wide creation order of listed components.
+// Creation order of listed components in the current game run.
 uint64_t NextCreationOrder();
 
 template <class T>
@@ -31,10 +32,11 @@ class Roster {
   static const std::vector<T*>& Members() { return List(); }
 
  private:
-  static std::vector<T*>& List() {
-    static std::vector<T*> members;
-    return members;
-  }
+  // Each game run has its own list (see services.h).
+  struct RunMembers {
+    std::vector<T*> members;
+  };
+  static std::vector<T*>& List() { return CurrentServices().Get<RunMembers>().members; }
 };
 
 // A component that is on Roster<T> while it is active and enabled. A subclass that overrides

@@ -1,10 +1,11 @@
 #include "platform/world/vibration.h"
 
+#include "platform/base/services.h"
+
 namespace engine {
 
 VibrationService& Vibration() {
-  static VibrationService vibration;
-  return vibration;
+  return CurrentServices().Get<VibrationService>();
 }
 
 void VibrationService::Vibrate() {

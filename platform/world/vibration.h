@@ -23,7 +23,7 @@ class VibrationService {
   std::function<void()> handler_;
 };
 
-// The process's vibration service.
+// The vibration service of the current game run (each engine has its own, see services.h).
 VibrationService& Vibration();
 
 }  // namespace engine

@@ -26,7 +26,7 @@ namespace engine {
 
 // Registers every world component under its plain name ("Camera", "SpriteRenderer",
 // "BoxCollider2D", "CircleCollider2D", "Animator", "Outline", "Sparkle", "AudioSource") and
-// gives the process fresh world services: an empty sound record without output, vibration
+// gives the current engine fresh world services: an empty sound record without output, vibration
 // supported with a zero count. Call it at start, before a backend installs its outputs; test
 // fixtures call it for each test.
 void RegisterWorldComponents();

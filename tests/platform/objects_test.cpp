@@ -151,3 +151,29 @@ TEST_F(EngineTest, EventsCallSnapshotsAndSkipDestroyedTargets) {
 }
 
 }  // namespace
+
+// Shutting down: destroy hooks that make objects (enough to move the engine's object list) are
+// safe, and what they made is destroyed with its hooks too.
+TEST(EngineShutdown, ObjectsMadeByDestroyHooksAreDestroyedToo) {
+  struct Litter : engine::Component {
+    int* destroyed = nullptr;
+    int litter = 0;
+    void OnDestroy() override {
+      ++*destroyed;
+      for (int i = 0; i < litter; ++i) {
+        auto* l = engine::Engine::Get().CreateObject("litter")->AddComponent<Litter>();
+        l->destroyed = destroyed;
+      }
+    }
+  };
+  int destroyed = 0;
+  {
+    engine::Engine eng;
+    for (int i = 0; i < 4; ++i) {
+      auto* l = eng.CreateObject("root")->AddComponent<Litter>();
+      l->destroyed = &destroyed;
+      l->litter = 64;
+    }
+  }
+  EXPECT_EQ(destroyed, 4 + 4 * 64);
+}

@@ -189,6 +189,20 @@ TEST_F(RoutineTest, TimedCallsRunAfterTheirSecondsAndGoWithTheirComponent) {
   EXPECT_EQ(calls, 2);
 }
 
+// Many timed calls over a long run, run or cancelled: their slots are reused, so the scheduler's
+// tables stay as large as the most calls waiting at once.
+TEST_F(RoutineTest, TimedCallSlotsAreReusedOverALongRun) {
+  int calls = 0;
+  for (int frame = 0; frame < 2000; ++frame) {
+    for (int i = 0; i < 100; ++i) host->Invoke(std::to_string(i % 2), 0, [&] { ++calls; });
+    host->CancelInvoke("1");
+    eng.Step();
+  }
+  EXPECT_EQ(calls, 2000 * 50);
+  EXPECT_LE(eng.Scheduler().TimedCallSlots(), 100u);
+  EXPECT_LE(eng.Scheduler().FreeTimedCallSlots(), 100u);
+}
+
 TEST_F(RoutineTest, PostedWorkRunsOnTheNextFrame) {
   int ran = 0;
   std::thread([&] { eng.Post([&] { ++ran; }); }).join();

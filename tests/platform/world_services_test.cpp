@@ -93,6 +93,32 @@ TEST_F(WorldServicesTest, SoundsPlayedAreRecordedWithVolumePositionAndFrame) {
   EXPECT_TRUE(Audio().Played().empty());
 }
 
+// A long headless run: the record keeps the newest sounds only, the counts stay exact, and a
+// reader may take the record.
+TEST_F(WorldServicesTest, TheSoundRecordKeepsTheNewestSoundsAndExactCounts) {
+  Register("sounds/pop.wav", Wav(10));
+  Register("sounds/win.wav", Wav(10));
+  auto pop = AudioClip::Load("sounds/pop.wav");
+  auto win = AudioClip::Load("sounds/win.wav");
+  const size_t limit = Audio().RecordLimit();
+  for (size_t i = 0; i < 20 * limit; ++i) Audio().PlayClipAtPoint(i % 4 == 0 ? win : pop, {}, 1);
+  Audio().PlayClipAtPoint(win, {7, 0, 0}, 0.25f);
+  ASSERT_EQ(Audio().Played().size(), limit);
+  EXPECT_EQ(Audio().Played().back().position, Vec3(7, 0, 0)) << "the newest sound is kept";
+  EXPECT_EQ(Audio().CountPlayed("win"), 5 * limit + 1);
+  EXPECT_EQ(Audio().CountPlayed("pop"), 15 * limit);
+
+  const auto taken = Audio().TakePlayed();
+  EXPECT_EQ(taken.size(), limit);
+  EXPECT_TRUE(Audio().Played().empty());
+  EXPECT_EQ(Audio().CountPlayed("win"), 5 * limit + 1) << "taking the record keeps the counts";
+  Audio().SetRecordLimit(2);
+  for (int i = 0; i < 3; ++i) Audio().PlayClipAtPoint(pop, {}, 1);
+  EXPECT_EQ(Audio().Played().size(), 2u);
+  Audio().ClearPlayed();
+  EXPECT_EQ(Audio().CountPlayed("pop"), 0u);
+}
+
 TEST_F(WorldServicesTest, VibrationCountsRequestsAndReportsSupport) {
   EXPECT_TRUE(engine::Vibration().Supported());
   engine::Vibration().Vibrate();

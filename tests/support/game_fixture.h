@@ -1,14 +1,19 @@
 #pragma once
-// A fresh headless engine with the game's components registered and a preference store in a
-// temporary folder of its own. The store says the tutorial was seen, so a game scene opens into
-// play; tests of the very first game clear that.
+// A fresh headless engine with the game's components registered, a preference store in a
+// temporary folder of its own, and the game's own static state at its start values (so every
+// test also passes when the whole program runs as one process). The store says the tutorial was
+// seen, so a game scene opens into play; tests of the very first game clear that.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "core/audio/Zorvan_AudioManager.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
+#include "core/timer/TimeManager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
 #include "ui/Registration.h"
@@ -18,6 +23,10 @@ namespace testsupport {
 class GameTest : public EngineTest {
  protected:
   GameTest() {
+    MyGame::Zorvan_GameManager::LoadGameData = {};
+    TimeManager::Timeover = true;
+    Zorvan_LevelManager::LevelCompleted.Clear();
+    Zorvan_AudioManager::SoundStateChanged.Clear();
     RegisterGameComponents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(::testing::TempDir()) / "zorvan_game_tests" /

@@ -81,7 +81,8 @@ class Zorvan_UIManager : public engine::Component {
  private:
   engine::Routine LevelCompletedEnumerator();
 
-  static inline engine::Ref<Zorvan_UIManager> _instance;
+  static inline thread_local engine::Ref<Zorvan_UIManager>
+      _instance;  // one per thread, like the game
   engine::Ref<Zorvan_LevelCompletePanel> _levelCompletePanel;
   engine::Ref<engine::Object> _levelfailPanel;
   engine::Ref<Zorvan_TutorialPanel> _tutorialPanel;

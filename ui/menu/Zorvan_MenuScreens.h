@@ -74,7 +74,8 @@ class Zorvan_UIManager : public engine::Component {
   void OnStart() override;
 
  private:
-  static inline engine::Ref<Zorvan_UIManager> _instance;
+  static inline thread_local engine::Ref<Zorvan_UIManager>
+      _instance;  // one per thread, like the game
   engine::Ref<Zorvan_LevelsPanel> _levelsPanel;
   engine::Ref<Zorvan_GameModePanel> _gameModePanel;
 };
