@@ -26,7 +26,7 @@ enum class Mark {
 
 struct Group {
   Rgba color;
-  Mark mark;
+  Mark mark{};
 };
 
 // Hues told apart also with colour-blindness (the first eight are Okabe and Ito's set), and a
