@@ -32,7 +32,7 @@ bool Write(const std::filesystem::path& root, const std::string& path, const std
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind("-", 0) == 0)) {
+  if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind('-', 0) == 0)) {
     std::fprintf(stderr, "usage: zorvan_assetgen [assets folder]\n");
     return 2;
   }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/levels/Zorvan_LevelGenerator.h"
+#include "core/solver/Zorvan_LevelGenerator.h"
 #include "core/solver/board.h"
 #include "core/solver/solver.h"
 

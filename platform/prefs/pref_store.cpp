@@ -66,6 +66,46 @@ int FirstText(sqlite3* conn, const char* sql, std::string& out) {
   return rc;
 }
 
+// Copies every table of `from` into `to`.
+int Copy(sqlite3* from, sqlite3* to) {
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  if (backup == nullptr) return sqlite3_errcode(to);
+  const int rc = sqlite3_backup_step(backup, -1);
+  const int finished = sqlite3_backup_finish(backup);
+  return rc == SQLITE_DONE ? finished : rc;
+}
+
+// `file` as an SQLite file name URI with the query `query`.
+std::string Uri(const fs::path& file, std::string_view query) {
+  std::string uri = "file:";
+  for (const char c : fs::absolute(file).string()) {
+    if (c == '?' || c == '#' || c == '%') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  uri += '?';
+  uri += query;
+  return uri;
+}
+
+// Opens `file` for reading only and checks that it can be read; nullptr when it cannot. A file
+// whose journal files cannot be made or read is read as it lies on disk.
+sqlite3* OpenReadOnly(const fs::path& file, const char* vfs, std::string& why) {
+  for (const char* query : {"mode=ro", "immutable=1"}) {
+    sqlite3* conn = nullptr;
+    int rc = sqlite3_open_v2(Uri(file, query).c_str(), &conn,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+    std::string check;
+    if (rc == SQLITE_OK) rc = FirstText(conn, "PRAGMA quick_check(1)", check);
+    if (rc == SQLITE_OK && check == "ok") return conn;
+    why = rc != SQLITE_OK ? Message(conn, rc) : check;
+    sqlite3_close_v2(conn);
+  }
+  return nullptr;
+}
+
 fs::path WithSuffix(fs::path file, std::string_view suffix) {
   file += std::string(suffix);
   return file;
@@ -126,14 +166,17 @@ struct SqlitePrefStore::Db {
     sqlite3_close_v2(conn);
   }
 
-  // Opens `name` (a path or ":memory:") and readies the table and statements.
-  Outcome Open(const std::string& name, const SqlitePrefStoreOptions& options, std::string& why) {
-    int rc =
-        sqlite3_open_v2(name.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Opens `name` (a path or ":memory:") and readies the table and statements. A memory store
+  // may start as a copy of `seed`.
+  Outcome Open(const std::string& name, const SqlitePrefStoreOptions& options, std::string& why,
+               sqlite3* seed = nullptr) {
+    int rc = sqlite3_open_v2(name.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             name == ":memory:" ? nullptr : options.vfs);
     auto failed = [&](int code) {
       why = Message(conn, code);
       return Classify(code);
     };
+    if (rc == SQLITE_OK && seed != nullptr) rc = Copy(seed, conn);
     // A plain SQL error while setting up the table means the file holds tables of another shape.
     auto setupFailed = [&](int code) {
       if (code != SQLITE_ERROR) return failed(code);
@@ -238,15 +281,33 @@ class Step {
 
 SqlitePrefStore::SqlitePrefStore(std::filesystem::path file, SqlitePrefStoreOptions options)
     : file_(std::move(file)) {
-  auto attempt = [&](const std::string& name, std::string& why) {
+  auto attempt = [&](const std::string& name, std::string& why, sqlite3* seed = nullptr) {
     db_ = std::make_unique<Db>();
-    const Outcome outcome = db_->Open(name, options, why);
+    const Outcome outcome = db_->Open(name, options, why, seed);
     if (outcome != Outcome::Ok) db_.reset();
     return outcome;
   };
+  // Saved preferences that cannot be written are still the player's: the store starts as a copy
+  // of them in memory, so they are read and this run goes on, but nothing reaches the file.
+  auto keepInMemory = [&](sqlite3* saved, const std::string& unwritable) {
+    std::string copyWhy;
+    if (attempt(":memory:", copyWhy, saved) != Outcome::Ok) return false;
+    LogError(fmt::format(
+        "Preferences file {} cannot be written ({}); its saved preferences are read, but "
+        "progress will not be saved in this run",
+        file_.string(), unwritable));
+    return true;
+  };
   std::string why;
   Outcome outcome = attempt(file_.string(), why);
-  if (outcome == Outcome::Ok) return;
+  if (outcome == Outcome::Ok) {
+    if (sqlite3_db_readonly(db_->conn, "main") != 1) return;
+    // The file opened for reading only (a read-only file).
+    const std::unique_ptr<Db> readOnly = std::move(db_);
+    if (keepInMemory(readOnly->conn, "the file is read-only")) return;
+    why = "it opens for reading only and cannot be copied";
+    outcome = Outcome::Failed;
+  }
 
   std::string problem;
   if (outcome == Outcome::Unusable) {
@@ -269,12 +330,25 @@ SqlitePrefStore::SqlitePrefStore(std::filesystem::path file, SqlitePrefStoreOpti
           fmt::format("is not a usable database ({}) and cannot be moved aside ({})", why, moveWhy);
     }
   } else {
-    problem = fmt::format("cannot be opened ({})", why);
+    // Writing is refused (a read-only folder, a full disk): what the file holds is read.
+    std::error_code ec;
+    std::string readWhy;
+    if (fs::exists(file_, ec)) {
+      if (sqlite3* saved = OpenReadOnly(file_, options.vfs, readWhy)) {
+        const bool kept = keepInMemory(saved, why);
+        sqlite3_close_v2(saved);
+        if (kept) return;
+      }
+    }
+    problem = readWhy.empty() ? fmt::format("cannot be opened ({})", why)
+                              : fmt::format("cannot be opened ({}) nor read ({})", why, readWhy);
   }
   std::string memoryWhy;
   attempt(":memory:", memoryWhy);
-  LogError(fmt::format("Preferences file {} {}; preferences are kept in memory for this run only",
-                       file_.string(), problem));
+  LogError(fmt::format(
+      "Preferences file {} {}; preferences are kept in memory for this run only, and progress "
+      "will not be saved",
+      file_.string(), problem));
 }
 
 SqlitePrefStore::~SqlitePrefStore() = default;

@@ -7,8 +7,10 @@
 //
 // Errors: a write or read that the storage refuses (disk full, locked by another process, I/O
 // error) throws PrefStoreError naming the file and the key. Opening never throws: a file that is
-// not a usable database is moved aside and the store starts empty; a file that cannot be opened
-// at all leaves the store working in memory for this run. Either case logs one error line.
+// not a usable database is moved aside and the store starts empty; a file that can be read but
+// not written (a read-only file or folder, a full disk) is copied into memory, so its values are
+// read and this run's changes are kept in memory only; a file that cannot be opened at all
+// leaves the store working in memory for this run. Each case logs one error line.
 //
 // Main thread only; the store has no locks of its own.
 #include <cstdint>
@@ -44,6 +46,8 @@ class PrefStore {
 struct SqlitePrefStoreOptions {
   // How long a write waits for another process that holds the database, in milliseconds.
   int busyTimeoutMs = 1000;
+  // The SQLite file system (VFS) the file is opened through, by name; nullptr for the default.
+  const char* vfs = nullptr;
 };
 
 // The store over one SQLite database file (WAL journal, synchronous=FULL, one autocommitted
@@ -64,7 +68,8 @@ class SqlitePrefStore : public PrefStore {
   void DeleteAll() override;
 
   const std::filesystem::path& File() const { return file_; }
-  // False when the file could not be opened and the store lives in memory for this run.
+  // False when the store lives in memory for this run (its file could not be opened or
+  // written): nothing written is saved.
   bool Persistent() const;
   // The database's own consistency check: "ok", or the first problem it found.
   std::string IntegrityCheck();

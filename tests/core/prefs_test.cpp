@@ -85,7 +85,7 @@ TEST_F(PrefsTest, AfterClearEveryKeyReadsItsDefault) {
 
   for (const auto& [name, def] : table) {
     const auto* key = std::find_if(PrefKeys::FIXED_KEYS.begin(), PrefKeys::FIXED_KEYS.end(),
-                                   [&](const PrefKey& k) { return k.Name == name; });
+                                   [&wanted = name](const PrefKey& k) { return k.Name == wanted; });
     ASSERT_NE(key, PrefKeys::FIXED_KEYS.end()) << name << " is missing from the key table";
     EXPECT_FALSE(Zorvan_PrefManager::HasKey(name)) << name;
     EXPECT_EQ(PrefKeys::Read(*key), def) << name;

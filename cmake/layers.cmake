@@ -1,0 +1,102 @@
+# The layers of the code and the folders each may include.
+#
+# A library does not see the source tree: it compiles against its own include root in the build
+# folder (build/<preset>/layers/<layer>/), a tree of links to just the folders its layer may use.
+# An include from any other folder then fails to compile ("No such file or directory"), and a
+# library may link only libraries whose folders its layer sees (checked when configuring).
+# tests/layers/ proves both with programs that must not compile.
+set(ZORVAN_LAYER_platform platform)
+set(ZORVAN_LAYER_tasks tasks platform)
+set(ZORVAN_LAYER_tools tools platform)
+set(ZORVAN_LAYER_solver core/solver)
+set(ZORVAN_LAYER_ads ads platform)
+set(ZORVAN_LAYER_core core ads tasks tools platform)
+set(ZORVAN_LAYER_ui ui core ads tasks tools platform)
+set(ZORVAN_LAYER_apps apps ui ads core tasks tools platform)
+set(ZORVAN_LAYER_bench bench ui ads core tasks tools platform)
+
+# zorvan_layer_root(<layer> <out-var>): makes the layer's include root and names it in out-var.
+# Links to folders that do not exist yet are made too; they work once the folder appears.
+function(zorvan_layer_root layer out)
+  if(NOT DEFINED ZORVAN_LAYER_${layer})
+    message(FATAL_ERROR "zorvan: unknown layer '${layer}'")
+  endif()
+  set(root "${CMAKE_BINARY_DIR}/layers/${layer}")
+  foreach(folder IN LISTS ZORVAN_LAYER_${layer})
+    set(link "${root}/${folder}")
+    get_filename_component(parent "${link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    if(NOT IS_SYMLINK "${link}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${link}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# True in out-var when every folder of layer `used` lies inside a folder that layer `user` sees.
+function(zorvan_layer_sees user used out)
+  foreach(folder IN LISTS ZORVAN_LAYER_${used})
+    set(seen FALSE)
+    foreach(mine IN LISTS ZORVAN_LAYER_${user})
+      if(folder STREQUAL mine OR folder MATCHES "^${mine}/")
+        set(seen TRUE)
+      endif()
+    endforeach()
+    if(NOT seen)
+      set(${out} FALSE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# zorvan_use_layer(<target> <layer> [libraries...]): compiles `target` against the layer's
+# include root and links the libraries, refusing any library of a layer it may not use.
+function(zorvan_use_layer target layer)
+  zorvan_layer_root(${layer} root)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(scope INTERFACE)
+  elseif(type MATCHES "LIBRARY")
+    set(scope PUBLIC)
+  else()
+    set(scope PRIVATE)
+  endif()
+  set_property(TARGET ${target} PROPERTY ZORVAN_LAYER ${layer})
+  foreach(lib IN LISTS ARGN)
+    if(TARGET ${lib})
+      get_target_property(used ${lib} ZORVAN_LAYER)
+      if(used)
+        zorvan_layer_sees(${layer} ${used} ok)
+        if(NOT ok)
+          message(FATAL_ERROR
+            "zorvan: ${target} (layer ${layer}) may not link ${lib} (layer ${used})")
+        endif()
+      endif()
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} "${root}")
+  target_link_libraries(${target} ${scope} ${ARGN})
+endfunction()
+
+# zorvan_library(<name> <layer> DIRS <folders...> [EXCLUDE <regex>] [LINKS <libraries...>]):
+# every .cpp below the folders becomes part of the library. A library without sources yet is an
+# interface library, so that others can link it already.
+function(zorvan_library name layer)
+  cmake_parse_arguments(arg "" "EXCLUDE" "DIRS;LINKS" ${ARGN})
+  set(srcs)
+  foreach(dir IN LISTS arg_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND srcs ${found})
+  endforeach()
+  if(arg_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_link_libraries(${name} PRIVATE zorvan_warnings)
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+  zorvan_use_layer(${name} ${layer} ${arg_LINKS})
+endfunction()

@@ -1,0 +1,16 @@
+# Fails when a source of the game includes a file by a relative path that leaves its folder.
+file(GLOB_RECURSE files "${ROOT}/platform/*" "${ROOT}/tasks/*" "${ROOT}/tools/*" "${ROOT}/core/*"
+  "${ROOT}/ui/*" "${ROOT}/ads/*" "${ROOT}/apps/*")
+list(FILTER files INCLUDE REGEX "\\.(h|hpp|cpp|inc)$")
+set(bad)
+foreach(file IN LISTS files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(\\.|/)")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH rel "${ROOT}" "${file}")
+    list(APPEND bad "${rel}: ${line}")
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "Includes must name the file from the top of the tree:\n${text}")
+endif()
