@@ -9,6 +9,7 @@
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/timer/TimeManager.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/world.h"
@@ -28,4 +29,5 @@ void RegisterCoreComponents() {
   r.Register<Zorvan_FillScreen>("Zorvan_FillScreen");
   r.Register<GridGenerator>("GridGenerator");
   r.Register<Zorvan_SimpleCoroutine>("Zorvan_SimpleCoroutine");
+  r.Register<TimeManager>("TimeManager");
 }

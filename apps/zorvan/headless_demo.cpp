@@ -4,15 +4,16 @@
 #include <exception>
 #include <optional>
 
-#include "core/Registration.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "ui/Registration.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ int RunHeadlessDemo(const std::string& program, const std::vector<std::string>& 
   engine::SetLogToStderr(false);
 
   engine::Engine eng;
-  RegisterCoreComponents();
+  RegisterGameComponents();
+  // The demo plays; the tutorial of the very first game would stand in front of the board.
+  PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
   MyGame::Zorvan_GameManager::LoadGameData = {mode, {}};
   if (!eng.LoadSceneNow(MyGame::GAME_SCENE)) {
     out << "cannot open the game scene; see " << logFile << "\n";

@@ -70,7 +70,8 @@ void Zorvan_LevelManager::LoadLevel() {
 void Zorvan_LevelManager::OnUpdate() {
   if (_currentState != State::Playing) return;
   const auto& input = engine::Engine::Get().GetInput();
-  if (!input.PointerWentDown() || !_camera) return;
+  // A press the user interface took (a button, a panel in front) never reaches the board.
+  if (!input.PointerWentDown() || input.PointerOverUi() || !_camera) return;
   const engine::Vec2 world = _camera->ScreenToWorldPoint(input.PointerPosition());
   const engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world);
   if (hit == nullptr) return;

@@ -20,11 +20,21 @@ void Zorvan_GameManager::OnInit() {
   engine::Engine::Get().SetTargetFrameRate(60);
 }
 
-void Zorvan_GameManager::LoadScene(const std::string& sceneName, bool /*showLoading*/,
-                                   float /*loadingScreenSpeed*/) {
-  // Until the shared UI exists there is no loading panel: the scene is replaced now (the engine
-  // swaps scenes at the start of the next frame).
-  engine::Engine::Get().LoadScene(sceneName);
+void Zorvan_GameManager::LoadScene(const std::string& sceneName, bool showLoading,
+                                   float loadingScreenSpeed) {
+  LoadingCurtain* panel = SharedLoadingPanel ? SharedLoadingPanel() : nullptr;
+  // The engine swaps scenes at the start of the next frame.
+  if (!showLoading || panel == nullptr) {
+    engine::Engine::Get().LoadScene(sceneName);
+    return;
+  }
+  panel->CurtainSpeed(loadingScreenSpeed);
+  // The panel survives the change, but the callback asks for it again rather than trust a
+  // pointer across frames.
+  panel->CurtainShow([sceneName] {
+    engine::Engine::Get().LoadScene(sceneName);
+    if (LoadingCurtain* p = SharedLoadingPanel ? SharedLoadingPanel() : nullptr) p->CurtainHide();
+  });
 }
 
 void Zorvan_GameManager::LoadGam1(const ::LoadGameData& data, bool showLoading,

@@ -24,4 +24,14 @@ class ConstantsZV {
   // True when the stored integer (0 when absent) equals 1.
   static bool GetBoolpref(std::string_view name);
   static void DeletePref(std::string_view pref);
+
+  // Analytics events. They do nothing while FirebaseInitilized is false; otherwise, off phones
+  // and tablets, they write the event name to the log (spaces in names become underscores).
+  static void FBAnalytic_EventLevel_Started(std::string_view Mode, int level);
+  static void FBAnalytic_EventLevel_pause(std::string_view Mode, int level);
+  static void FBAnalytic_EventLevel_Complete(std::string_view Mode, int level);
+  static void FBAnalytic_EventLevel_Fail(std::string_view Mode, int level);
+  static void FBAnalytic_EventDesign(std::string_view eventName);
+  static void NotificationsOpen(std::string_view eventname);
+  static void Freecoins_Onwatchvieo() {}
 };

@@ -1,7 +1,53 @@
 #pragma once
-// The level timer. For now only its process-wide halt flag exists: while it is true the
-// countdown is halted. The win, the pop-up dialog and the game-scene screen manager set it.
-class TimeManager {
+// The level timer: counts the time allowed for the level down every frame while it is not
+// halted, shows the time left as "mm:ss", and when less than a second is left halts itself and
+// switches the level-failed panel on. The more-time button buys 15 seconds with a rewarded video.
+//
+// The halt flag Timeover is process-wide and true at start. Its writers: the win, the pop-up
+// dialog (while active), the game-scene screen manager when the scene opens (except the very
+// first time), running out of time, the more-time reward and InitializeLevelTimeCounter.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/ui/widgets.h"
+#include "platform/world/text_asset.h"
+
+class TimeManager : public engine::Component {
  public:
   static inline bool Timeover = true;
+  // The game scene's level-failed panel (installed by the screens; nothing without them).
+  static inline std::function<engine::Object*()> LevelFailPanel;
+
+  void Visit(engine::FieldVisitor& v) override;
+
+  // The more-time button: with a rewarded video ready it is shown and `Panel` goes off at once;
+  // otherwise a video is asked for and the panel stays.
+  void GetMoreTime(engine::Object* Panel);
+  // Clears the halt flag.
+  void InitializeLevelTimeCounter();
+  void UpdateTimeCounterUI();
+
+  float CurrentTime() const { return currentTime; }
+  // "{0:00}:{1:00}": 75.4 seconds give "01:15".
+  static std::string FormatTimeLeft(float seconds);
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override { UpdateTimeCounterUI(); }
+
+ private:
+  void Addtime();
+  // Fills LevelTime from the mode's list of the allowed-times file.
+  void ReadLevelTimes();
+
+  engine::Ref<engine::Text> timeCounterText;
+  float currentTime = 0;
+  // Seconds allowed, indexed by the level number (entry 0 unused).
+  std::vector<float> LevelTime;
+  // The allowed-times file: one list per mode name; used when the scene sets no LevelTime.
+  std::shared_ptr<const engine::TextAsset> _levelTimeAsset;
+  bool loadvideo = false;
 };

@@ -209,6 +209,26 @@ void ReadValue(const Json& j, T& v, ReadContext& ctx) {
   reader.Finish();
 }
 
+// Reads a name from a table of names into a field (an enum read from text); another value fails
+// naming the choices; null leaves the field as it is.
+template <class E, size_t N>
+void ReadNamed(const Json& j, E& v, ReadContext& ctx, const std::pair<const char*, E> (&names)[N]) {
+  if (j.is_null()) return;
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    for (const auto& [name, value] : names) {
+      if (s == name) {
+        v = value;
+        return;
+      }
+    }
+  }
+  std::string choices;
+  for (const auto& [name, value] : names)
+    choices += std::string(choices.empty() ? "" : ", ") + '"' + name + '"';
+  ctx.Fail("expected one of " + choices + ", got " + j.dump());
+}
+
 // Reads a plain record from JSON text with the level-file rules (unknown members ignored).
 template <class T>
 T ReadJsonRecord(std::string_view text, const std::string& file) {

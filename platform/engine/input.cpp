@@ -5,8 +5,8 @@ namespace engine {
 void Input::BeginFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
+  pointerEvents_.clear();
   if (!keysDown_.empty()) keysDown_.clear();
-  if (queued_.empty()) return;
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
       case InputEventKind::PointerDown:
@@ -14,14 +14,17 @@ void Input::BeginFrame() {
         pointerDown_ = true;
         pointerHeld_ = true;
         pointer_ = e.position;
+        pointerEvents_.push_back({e.kind, e.position});
         break;
       case InputEventKind::PointerUp:
         pointerUp_ = true;
         pointerHeld_ = false;
         pointer_ = e.position;
+        pointerEvents_.push_back({e.kind, e.position});
         break;
       case InputEventKind::PointerMove:
         pointer_ = e.position;
+        pointerEvents_.push_back({e.kind, e.position});
         break;
       case InputEventKind::KeyDown:
         if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
@@ -32,6 +35,7 @@ void Input::BeginFrame() {
     }
   }
   queued_.clear();
+  if (router_ != nullptr) router_(*this);
 }
 
 }  // namespace engine

@@ -18,12 +18,23 @@ struct InputEvent {
   std::string key;  // key events: "c", "escape", ...
 };
 
+// One pointer event of the frame, in the order they came.
+struct PointerEvent {
+  InputEventKind kind;  // PointerDown, PointerUp or PointerMove
+  Vec2 position;
+};
+
 class Input {
  public:
+  // Called at the end of BeginFrame with this frame's input (the user interface routes the
+  // pointer through its canvases there, before any component updates).
+  using PointerRouter = void (*)(Input&);
+
   // Events are queued (by the backend or a test) and applied at the start of the next frame.
   void Queue(InputEvent e) { queued_.push_back(std::move(e)); }
   void QueuePointerDown(Vec2 screen) { Queue({InputEventKind::PointerDown, screen, {}}); }
   void QueuePointerUp(Vec2 screen) { Queue({InputEventKind::PointerUp, screen, {}}); }
+  void QueuePointerMove(Vec2 screen) { Queue({InputEventKind::PointerMove, screen, {}}); }
   void QueueTap(Vec2 screen) {
     QueuePointerDown(screen);
     QueuePointerUp(screen);
@@ -38,18 +49,29 @@ class Input {
   Vec2 PointerPosition() const { return pointer_; }
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  // This frame's pointer events in order (a press and release within one frame are both here).
+  const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+  // The user interface took this frame's press, or the pointer lies over one of its elements:
+  // the world leaves such a press alone.
+  bool PointerOverUi() const { return pointerOverUi_; }
+  void SetPointerOverUi(bool over) { pointerOverUi_ = over; }
+
+  void SetPointerRouter(PointerRouter router) { router_ = router; }
 
   // Applies the queued events as this frame's input.
   void BeginFrame();
 
  private:
   std::vector<InputEvent> queued_;
+  std::vector<PointerEvent> pointerEvents_;
+  PointerRouter router_ = nullptr;
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
   Vec2 pointer_;
   bool pointerDown_ = false;
   bool pointerUp_ = false;
   bool pointerHeld_ = false;
+  bool pointerOverUi_ = false;
 };
 
 }  // namespace engine

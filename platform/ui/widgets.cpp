@@ -2,12 +2,52 @@
 
 #include "platform/engine/fields.h"
 #include "platform/engine/registry.h"
+#include "platform/ui/layout.h"
 
 namespace engine {
 
+void ReadValue(const Json& j, UiDraw::Align& v, ReadContext& ctx) {
+  static const std::pair<const char*, UiDraw::Align> kNames[] = {
+      {"left", UiDraw::Align::Start},  {"top", UiDraw::Align::Start},
+      {"start", UiDraw::Align::Start}, {"center", UiDraw::Align::Center},
+      {"right", UiDraw::Align::End},   {"bottom", UiDraw::Align::End},
+      {"end", UiDraw::Align::End}};
+  ReadNamed(j, v, ctx, kNames);
+}
+
+void Graphic::VisitGraphic(FieldVisitor& v) {
+  v("color", color_);
+  v("raycastTarget", raycastTarget_);
+}
+
 void Image::Visit(FieldVisitor& v) {
   v("sprite", sprite_);
-  v("color", color_);
+  VisitGraphic(v);
+}
+
+void Text::Visit(FieldVisitor& v) {
+  v("text", text_);
+  v("fontSize", fontSize_);
+  v("bold", bold_);
+  v("alignX", alignX_);
+  v("alignY", alignY_);
+  v("wrap", wrap_);
+  VisitGraphic(v);
+}
+
+bool Button::IsInteractable() const {
+  if (!interactable_) return false;
+  for (const Object* o = GetObject(); o != nullptr; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (g != nullptr && !g->IsDestroyed() && g->Enabled() && !g->Interactable()) return false;
+    }
+  }
+  return true;
+}
+
+Text* Button::Label() const {
+  return GetObject()->GetComponentInChildren<Text>(true);
 }
 
 void Button::Visit(FieldVisitor& v) {
@@ -15,12 +55,16 @@ void Button::Visit(FieldVisitor& v) {
 }
 
 void Button::Click() {
-  if (interactable_ && IsActiveAndEnabled()) onClick.Raise();
+  if (IsInteractable() && IsActiveAndEnabled()) onClick.Raise();
 }
 
 void RegisterUiComponents() {
   auto& r = ComponentRegistry::Get();
+  r.Register<Canvas>("Canvas");
+  r.Register<RectTransform>("RectTransform");
+  r.Register<CanvasGroup>("CanvasGroup");
   r.Register<Image>("Image");
+  r.Register<Text>("Text");
   r.Register<Button>("Button");
 }
 

@@ -6,6 +6,35 @@
 #include "platform/world/asset_cache.h"
 
 namespace engine {
+
+void ReadValue(const Json& j, Ease& e, ReadContext& ctx) {
+  static const std::pair<const char*, Ease> kNames[] = {{"linear", Ease::Linear},
+                                                        {"in", Ease::In},
+                                                        {"out", Ease::Out},
+                                                        {"inOut", Ease::InOut},
+                                                        {"outBack", Ease::OutBack}};
+  ReadNamed(j, e, ctx, kNames);
+}
+
+float ApplyEase(Ease e, float t) {
+  switch (e) {
+    case Ease::Linear:
+      return t;
+    case Ease::In:
+      return t * t;
+    case Ease::Out:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOut:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::OutBack: {
+      constexpr float c1 = 1.70158f, c3 = c1 + 1;
+      const float u = t - 1;
+      return 1 + c3 * u * u * u + c1 * u * u;
+    }
+  }
+  return t;
+}
+
 namespace {
 
 // A scale key's value: a number (x and y), or [x, y] or [x, y, z]; z defaults to 1.
@@ -30,10 +59,12 @@ template <class T>
 struct KeyRecord {
   float time = 0;
   T value{};
+  Ease ease = Ease::Linear;
   template <class V>
   void Visit(V& visitor) {
     visitor("time", time);
     visitor("value", value);
+    visitor("ease", ease);
   }
 };
 
@@ -43,6 +74,7 @@ struct ClipRecord {
   std::vector<KeyRecord<ScaleValue>> scale;
   std::vector<KeyRecord<float>> rotationZ;
   std::vector<KeyRecord<Vec3>> position;
+  std::vector<KeyRecord<float>> alpha;
   template <class V>
   void Visit(V& v) {
     v("duration", duration);
@@ -50,6 +82,7 @@ struct ClipRecord {
     v("scale", scale);
     v("rotationZ", rotationZ);
     v("position", position);
+    v("alpha", alpha);
   }
 };
 
@@ -66,7 +99,7 @@ void TakeTrack(const std::vector<R>& records, const char* name, float duration, 
                std::to_string(duration));
     }
     last = t;
-    out.push_back({t, value(records[i])});
+    out.push_back({t, value(records[i]), records[i].ease});
   }
 }
 
@@ -83,7 +116,8 @@ T SampleTrack(const std::vector<AnimationClip::Key<T>>& keys, float t) {
       const auto& a = keys[i - 1];
       const auto& b = keys[i];
       const float span = b.time - a.time;
-      return span <= 0 ? b.value : Interpolate(a.value, b.value, (t - a.time) / span);
+      return span <= 0 ? b.value
+                       : Interpolate(a.value, b.value, ApplyEase(b.ease, (t - a.time) / span));
     }
   }
   return keys.back().value;
@@ -102,6 +136,7 @@ AnimationClip AnimationClip::Parse(const std::string& text, const std::string& p
     for (const auto& k : r.scale) duration = std::max(duration, k.time);
     for (const auto& k : r.rotationZ) duration = std::max(duration, k.time);
     for (const auto& k : r.position) duration = std::max(duration, k.time);
+    for (const auto& k : r.alpha) duration = std::max(duration, k.time);
   }
   if (!(duration > 0)) {
     ctx.path = {"duration"};
@@ -117,6 +152,8 @@ AnimationClip AnimationClip::Parse(const std::string& text, const std::string& p
                                      [](const KeyRecord<float>& k) { return k.value; });
   TakeTrack<KeyRecord<Vec3>, Vec3>(r.position, "position", duration, ctx, clip.position_,
                                    [](const KeyRecord<Vec3>& k) { return k.value; });
+  TakeTrack<KeyRecord<float>, float>(r.alpha, "alpha", duration, ctx, clip.alpha_,
+                                     [](const KeyRecord<float>& k) { return k.value; });
   return clip;
 }
 
@@ -140,6 +177,10 @@ AnimationPose AnimationClip::Sample(float seconds) const {
   if (!position_.empty()) {
     pose.hasPosition = true;
     pose.position = SampleTrack(position_, t);
+  }
+  if (!alpha_.empty()) {
+    pose.hasAlpha = true;
+    pose.alpha = SampleTrack(alpha_, t);
   }
   return pose;
 }

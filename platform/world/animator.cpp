@@ -119,6 +119,17 @@ void Animator::Apply() {
       position_, pose.hasPosition, pose.position, [o] { return o->LocalPosition(); },
       [o](Vec3 p) { o->SetLocalPosition(p); },
       [](Vec3 base, Vec3 offset) { return base + offset; });
+  AlphaTarget* target = nullptr;
+  for (const auto& c : o->Components()) {
+    if (c->IsDestroyed()) continue;
+    if ((target = dynamic_cast<AlphaTarget*>(c.get())) != nullptr) break;
+  }
+  if (target != nullptr) {
+    Drive(
+        alpha_, pose.hasAlpha, pose.alpha, [target] { return target->AnimatedAlpha(); },
+        [target](float a) { target->SetAnimatedAlpha(a); },
+        [](float base, float f) { return base * f; });
+  }
 }
 
 void Animator::Visit(FieldVisitor& v) {

@@ -25,6 +25,15 @@
 
 namespace engine {
 
+// A component whose opacity a clip's "alpha" track drives (a UI canvas group or graphic). The
+// animator drives the first one on its object.
+class AlphaTarget {
+ public:
+  virtual ~AlphaTarget() = default;
+  virtual float AnimatedAlpha() const = 0;
+  virtual void SetAnimatedAlpha(float alpha) = 0;
+};
+
 struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;
@@ -50,6 +59,8 @@ class Animator : public Component {
   int32_t CurrentStateHash() const;
   bool IsInState(std::string_view stateName) const { return CurrentState() == stateName; }
   float NormalizedTime() const;
+  // The state has played to its end once (normalised time at least 1); false before any.
+  bool CurrentStateEnded() const { return current_ >= 0 && NormalizedTime() >= 1; }
   // The current clip's duration in seconds (0 without one).
   float CurrentStateLength() const;
 
@@ -84,6 +95,7 @@ class Animator : public Component {
   Channel<Vec3> scale_;
   Channel<Quat> rotation_;
   Channel<Vec3> position_;
+  Channel<float> alpha_;
 };
 
 }  // namespace engine

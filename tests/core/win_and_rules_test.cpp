@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/PrefKeys.h"
 #include "core/solver/board.h"
 #include "platform/base/log.h"
 #include "platform/prefs/pref_store.h"
@@ -51,6 +52,7 @@ TEST_F(BoardTest, LeavingBetweenTheWinningMoveAndLevelCompletedKeepsTheWin) {
   };
   for (const auto& c : cases) {
     Zorvan_PrefManager::Clear();
+    PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);  // no tutorial in front of the board
     Open({{0, 1}, {1}}, GameMode::Normal, 1);
     int raised = 0;
     const int sub = Zorvan_LevelManager::LevelCompleted.Add([&] { ++raised; });
@@ -80,6 +82,9 @@ class RefusingWrites : public engine::SqlitePrefStore {
 };
 
 TEST_F(BoardTest, AFailingProgressWriteIsLoggedOnceAndTheWinSequenceGoesOn) {
+  // The tutorial was seen before the disk filled up.
+  engine::OpenPrefs(dataDir / "refusing.sqlite3");
+  PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
   engine::SetPrefs(std::make_unique<RefusingWrites>(dataDir / "refusing.sqlite3"));
   Open({{0, 1}, {1}, {2}}, GameMode::Hard, 1);
   bool raised = false;

@@ -1,22 +1,24 @@
 #pragma once
 // A fresh headless engine with the game's components registered and a preference store in a
-// temporary folder of its own.
+// temporary folder of its own. The store says the tutorial was seen, so a game scene opens into
+// play; tests of the very first game clear that.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "core/Registration.h"
+#include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
+#include "ui/Registration.h"
 
 namespace testsupport {
 
 class GameTest : public EngineTest {
  protected:
   GameTest() {
-    RegisterCoreComponents();
+    RegisterGameComponents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(::testing::TempDir()) / "zorvan_game_tests" /
               (std::string(info->test_suite_name()) + "." + info->name());
@@ -24,6 +26,7 @@ class GameTest : public EngineTest {
     std::filesystem::create_directories(dataDir);
     setenv("ZORVAN_DATA_DIR", dataDir.c_str(), 1);
     engine::OpenPrefs(dataDir / "prefs.sqlite3");
+    PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
   }
   ~GameTest() override { engine::ClosePrefs(); }
 

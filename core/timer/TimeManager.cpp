@@ -1,0 +1,106 @@
+#include "core/timer/TimeManager.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "ads/AdService.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+
+namespace {
+
+// Seconds allowed when the table has no entry for a level.
+constexpr float FALLBACK_LEVEL_TIME = 60;
+
+struct LevelTimes {
+  std::vector<float> Easy, Normal, Hard;
+  template <class V>
+  void Visit(V& v) {
+    v("Easy", Easy);
+    v("Normal", Normal);
+    v("Hard", Hard);
+  }
+  const std::vector<float>& Of(GameMode m) const {
+    return m == GameMode::Hard ? Hard : m == GameMode::Normal ? Normal : Easy;
+  }
+};
+
+}  // namespace
+
+void TimeManager::Visit(engine::FieldVisitor& v) {
+  v("timeCounterText", timeCounterText);
+  v("LevelTime", LevelTime);
+  v("_levelTimeAsset", _levelTimeAsset);
+}
+
+void TimeManager::ReadLevelTimes() {
+  if (!LevelTime.empty() || !_levelTimeAsset) return;
+  const auto* level = Zorvan_LevelManager::Instance();
+  const GameMode mode = level != nullptr ? level->GameMode() : GameMode::Easy;
+  try {
+    LevelTime = engine::ReadJsonRecord<LevelTimes>(_levelTimeAsset->Text(), _levelTimeAsset->Path())
+                    .Of(mode);
+  } catch (const engine::DataError& e) {
+    engine::LogError(std::string("cannot read the allowed level times: ") + e.what());
+  }
+}
+
+void TimeManager::OnStart() {
+  ReadLevelTimes();
+  const auto* level = Zorvan_LevelManager::Instance();
+  const int no = level != nullptr ? level->Level().no : 0;
+  if (no >= 0 && static_cast<size_t>(no) < LevelTime.size()) {
+    currentTime = LevelTime[static_cast<size_t>(no)];
+  } else {
+    const std::string file = _levelTimeAsset ? _levelTimeAsset->Path() : "the scene's LevelTime";
+    engine::LogError(fmt::format("{}: no allowed time for level {}; {} s are given", file, no,
+                                 FALLBACK_LEVEL_TIME));
+    currentTime = FALLBACK_LEVEL_TIME;
+  }
+  loadvideo = false;
+}
+
+std::string TimeManager::FormatTimeLeft(float seconds) {
+  const int m = static_cast<int>(std::floor(seconds / 60));
+  const int s = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
+  return fmt::format("{:02}:{:02}", m, s);
+}
+
+void TimeManager::UpdateTimeCounterUI() {
+  if (Timeover) return;
+  currentTime -= engine::Engine::Get().DeltaTime();
+  if (timeCounterText) timeCounterText->SetText(FormatTimeLeft(currentTime));
+  if (std::floor(currentTime) <= 0) {
+    Timeover = true;
+    if (LevelFailPanel) {
+      if (engine::Object* panel = LevelFailPanel()) panel->SetActive(true);
+    }
+  }
+  if (std::floor(currentTime) > 6) return;
+  if (!loadvideo) {
+    loadvideo = true;
+    if (!AdService::Ask(false, [](MediationHandlerZV& ad) { return ad.IsRewardedAdReady(); }))
+      AdService::Call([](MediationHandlerZV& ad) { ad.LoadRewardedVideo(); });
+  }
+}
+
+void TimeManager::GetMoreTime(engine::Object* Panel) {
+  engine::Ref<TimeManager> self = this;
+  if (AdService::ShowRewardedOrLoad([self] {
+        if (self) self->Addtime();
+      })) {
+    if (Panel != nullptr) Panel->SetActive(false);
+  }
+}
+
+void TimeManager::Addtime() {
+  currentTime = 15;
+  Timeover = false;
+}
+
+void TimeManager::InitializeLevelTimeCounter() {
+  Timeover = false;
+}

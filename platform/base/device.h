@@ -1,0 +1,9 @@
+#pragma once
+// What kind of device the game runs on.
+namespace engine {
+
+// True on a phone or tablet build; tests may pretend either way.
+bool RunsOnMobilePlatform();
+void PretendMobilePlatform(bool mobile);
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#pragma once
+// The user interface's canvas and layout.
+//
+// Coordinates. A canvas measures everything in reference pixels with the origin at the top left
+// and y growing downwards (the reference resolution is 1080 x 1920 unless set). The window gets
+// the canvas scaled by one factor (ScaleFactorFor):
+//   "width"   window width / reference width
+//   "height"  window height / reference height
+//   "fit"     (the default) the smaller of the two, so the whole reference rectangle is always
+//             inside the window; the other direction gets the extra room.
+// The canvas's own rectangle is the window divided by that factor (Size()): at the reference
+// aspect exactly the reference resolution, in a wider window wider, in a taller one taller.
+//
+// Layout. An object under a canvas with a RectTransform gets a rectangle inside its parent's
+// (the canvas's rectangle for the canvas's children); an object without one fills its parent's
+// rectangle. On top of that the object's own transform applies about its pivot: the local
+// position's x and y add to the position (reference pixels, y down), the scale's x and y scale
+// it and its children, the turn about z turns it (positive = clockwise on screen). So a
+// panel's Show animation that scales or moves the object works on the user interface too.
+//
+// Order. Canvases are drawn camera-space ones first, then overlay ones, each group by sort
+// order, lowest first, then creation order. Inside a canvas: depth first, a parent before its
+// children, children in their order. Hit testing goes the opposite way (see pointer.h).
+//
+// Render mode. "overlay" (default) lays the canvas over the whole window; "camera" ties it to
+// a camera (its "camera" field, else the main camera) and draws it only while that camera is
+// active, below every overlay canvas. Both are drawn after the world's sprites.
+//
+// Scene fields (Canvas): "referenceResolution" ([1080, 1920]), "match" ("fit", "width",
+// "height"), "renderMode" ("overlay", "camera"), "camera" (a reference), "sortOrder" (0).
+// A Canvas under another canvas is laid out as a plain element of the outer one.
+#include <cstdint>
+
+#include "platform/base/math.h"
+#include "platform/engine/handle.h"
+#include "platform/world/animator.h"
+#include "platform/world/roster.h"
+
+namespace engine {
+
+class Camera;
+class Object;
+struct DrawList;
+
+enum class CanvasMatch : uint8_t { Fit, Width, Height };
+enum class CanvasRenderMode : uint8_t { Overlay, Camera };
+
+class Canvas : public RosterComponent<Canvas> {
+ public:
+  Vec2 ReferenceResolution() const { return reference_; }
+  void SetReferenceResolution(Vec2 r) { reference_ = r; }
+  CanvasMatch Match() const { return match_; }
+  void SetMatch(CanvasMatch m) { match_ = m; }
+  CanvasRenderMode RenderMode() const { return renderMode_; }
+  void SetRenderMode(CanvasRenderMode m) { renderMode_ = m; }
+  int32_t SortOrder() const { return sortOrder_; }
+  void SetSortOrder(int32_t order) { sortOrder_ = order; }
+  // Camera space: the camera set, else the main camera (nothing when there is none).
+  Camera* WorldCamera() const;
+  void SetWorldCamera(Camera* c);
+
+  // Window pixels per reference pixel for a window of that size (the rule above).
+  float ScaleFactorFor(Vec2Int window) const;
+  // The canvas's rectangle in reference pixels for a window of that size.
+  Vec2 SizeFor(Vec2Int window) const;
+  // The same for the backend's screen size.
+  float ScaleFactor() const;
+  Vec2 Size() const;
+  // A point of the canvas (reference pixels, origin top left) to the input's screen pixels
+  // (origin bottom left), and back.
+  Vec2 ReferenceToScreen(Vec2 reference) const;
+  Vec2 ScreenToReference(Vec2 screen) const;
+  // True when no canvas above this object's parent: this canvas is a root that gets drawn.
+  bool IsRoot() const;
+
+  void Visit(FieldVisitor& v) override;
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  Vec2 reference_{1080, 1920};
+  CanvasMatch match_ = CanvasMatch::Fit;
+  CanvasRenderMode renderMode_ = CanvasRenderMode::Overlay;
+  int32_t sortOrder_ = 0;
+  Ref<Camera> camera_;
+};
+
+// A rectangle relative to the parent's rectangle, as anchors and a pivot (fractions of a
+// size, 0,0 = top left, 1,1 = bottom right), a position and a size (reference pixels):
+//   width  = (anchorMax.x - anchorMin.x) * parent width + size.x     (height likewise)
+//   pivot point = parent's top left + lerp(anchorMin, anchorMax, pivot) * parent size + position
+// and the rectangle lies around its pivot point as the pivot says. Anchors together (the
+// default, the centre) give a fixed size; anchors apart stretch, "size" then adds to the span
+// (0 = exactly the span, -96 = 48 px in from each side).
+//
+// Scene fields: "anchorMin", "anchorMax", "pivot" (all [0.5, 0.5]), "position" ([0, 0]),
+// "size" ([100, 100]).
+class RectTransform : public Component {
+ public:
+  Vec2 AnchorMin() const { return anchorMin_; }
+  Vec2 AnchorMax() const { return anchorMax_; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
+  Vec2 Pivot() const { return pivot_; }
+  void SetPivot(Vec2 p) { pivot_ = p; }
+  Vec2 Position() const { return position_; }
+  void SetPosition(Vec2 p) { position_ = p; }
+  Vec2 Size() const { return size_; }
+  void SetSize(Vec2 s) { size_ = s; }
+  // Fills the parent: anchors 0,0 and 1,1, size and position 0.
+  void Stretch();
+
+  void Visit(FieldVisitor& v) override;
+
+ private:
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 position_;
+  Vec2 size_{100, 100};
+};
+
+// Fades and gates a whole subtree: its alpha multiplies the opacity of everything under it
+// (nested groups multiply); with "blocksInput" off nothing under it takes or blocks a press;
+// with "interactable" off the buttons under it act as not interactable (greyed, refusing).
+//
+// Scene fields: "alpha" (1), "blocksInput" (true), "interactable" (true).
+class CanvasGroup : public Component, public AlphaTarget {
+ public:
+  float Alpha() const { return alpha_; }
+  void SetAlpha(float a) { alpha_ = a; }
+  bool BlocksInput() const { return blocksInput_; }
+  void SetBlocksInput(bool on) { blocksInput_ = on; }
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool on) { interactable_ = on; }
+  float AnimatedAlpha() const override { return alpha_; }
+  void SetAnimatedAlpha(float a) override { alpha_ = a; }
+
+  void Visit(FieldVisitor& v) override;
+
+ private:
+  float alpha_ = 1;
+  bool blocksInput_ = true;
+  bool interactable_ = true;
+};
+
+// An element's place in the window: window pixels, origin top left; `rotation` in degrees,
+// clockwise, about the rectangle's centre (as in UiDraw).
+struct UiRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  float rotation = 0;
+  Vec2 Center() const { return {x + w / 2, y + h / 2}; }
+};
+
+// Where an object of an active canvas lies in a window of that size; false when the object is
+// not active under a root canvas that is drawn.
+bool UiLayoutRect(const Object& o, Vec2Int window, UiRect& out);
+
+// Fills `out.ui` with the elements of every drawn canvas, back to front, in window pixels
+// (storage reused from frame to frame; a steady frame allocates nothing). A backend calls it
+// after BuildDrawList.
+void BuildUiDrawList(DrawList& out, Vec2Int windowSize);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "ui/Registration.h"
+
+#include "core/Registration.h"
+#include "core/game/Zorvan_GameManager.h"
+#include "core/timer/TimeManager.h"
+#include "platform/engine/registry.h"
+#include "ui/game/Zorvan_GameScreens.h"
+#include "ui/menu/Zorvan_MenuScreens.h"
+#include "ui/panels/Zorvan_ClickAction.h"
+#include "ui/panels/Zorvan_ScrollGrid.h"
+#include "ui/start/Zorvan_SharedUI.h"
+#include "ui/start/Zorvan_Splash.h"
+
+namespace {
+
+// Every handler a button of a scene may name, as "<component type>.<operation>".
+void RegisterClickHandlers() {
+  using A = Zorvan_ClickArgs;
+  using GP = Zorvan_GamePlayPanel;
+  Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickUndo",
+                                     [](GP& p, const A&) { p.OnClickUndo(); });
+  Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickSkip",
+                                     [](GP& p, const A&) { p.OnClickSkip(); });
+  Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickRestart",
+                                     [](GP& p, const A&) { p.OnClickRestart(); });
+  Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickMenu",
+                                     [](GP& p, const A&) { p.OnClickMenu(); });
+  using LC = Zorvan_LevelCompletePanel;
+  Zorvan_ClickAction::AddHandler<LC>("Zorvan_LevelCompletePanel.OnClickContinue",
+                                     [](LC& p, const A&) { p.OnClickContinue(); });
+  Zorvan_ClickAction::AddHandler<LC>("Zorvan_LevelCompletePanel.Watchvideo_GetCoins",
+                                     [](LC& p, const A&) { p.Watchvideo_GetCoins(); });
+  using GM = Game::Zorvan_UIManager;
+  Zorvan_ClickAction::AddHandler<GM>("Game.Zorvan_UIManager.OnClickCloseTutorial",
+                                     [](GM& m, const A&) { m.OnClickCloseTutorial(); });
+  Zorvan_ClickAction::AddHandler<TimeManager>(
+      "TimeManager.GetMoreTime",
+      [](TimeManager& t, const A& a) { t.GetMoreTime(a.objectArgument); });
+  using MP = MainMenu::Zorvan_MenuPanel;
+  Zorvan_ClickAction::AddHandler<MP>("Zorvan_MenuPanel.OnClickPlay",
+                                     [](MP& p, const A&) { p.OnClickPlay(); });
+  Zorvan_ClickAction::AddHandler<MP>("Zorvan_MenuPanel.OnClickPrivacy",
+                                     [](MP& p, const A&) { p.OnClickPrivacy(); });
+  Zorvan_ClickAction::AddHandler<MP>("Zorvan_MenuPanel.OnClickExit",
+                                     [](MP& p, const A&) { p.OnClickExit(); });
+  using GMP = MainMenu::Zorvan_GameModePanel;
+  Zorvan_ClickAction::AddHandler<GMP>("Zorvan_GameModePanel.OnClickButton",
+                                      [](GMP& p, const A& a) { p.OnClickButton(a.argument); });
+  Zorvan_ClickAction::AddHandler<Zorvan_ShowHidable>(
+      "Zorvan_ShowHidable.Exit", [](Zorvan_ShowHidable& p, const A&) { p.Exit(); });
+  Zorvan_ClickAction::AddHandler<Zorvan_Splash>("Zorvan_Splash.OnClickYes",
+                                                [](Zorvan_Splash& s, const A&) { s.OnClickYes(); });
+  Zorvan_ClickAction::AddHandler<Zorvan_Splash>("Zorvan_Splash.OnClickNo",
+                                                [](Zorvan_Splash& s, const A&) { s.OnClickNo(); });
+  Zorvan_ClickAction::AddHandler<Zorvan_Splash>(
+      "Zorvan_Splash.OnClickPrivacy", [](Zorvan_Splash& s, const A&) { s.OnClickPrivacy(); });
+  using CP = Zorvan_ConsentPanel;
+  Zorvan_ClickAction::AddHandler<CP>("Zorvan_ConsentPanel.OnClickYes",
+                                     [](CP& p, const A&) { p.OnClickYes(); });
+  Zorvan_ClickAction::AddHandler<CP>("Zorvan_ConsentPanel.OnClickNo",
+                                     [](CP& p, const A&) { p.OnClickNo(); });
+  Zorvan_ClickAction::AddHandler<CP>("Zorvan_ConsentPanel.OnClickPrivacy",
+                                     [](CP& p, const A&) { p.OnClickPrivacy(); });
+  using RP = Zorvan_RatingPopUp;
+  Zorvan_ClickAction::AddHandler<RP>("Zorvan_RatingPopUp.OnClickRate",
+                                     [](RP& p, const A&) { p.OnClickRate(); });
+  Zorvan_ClickAction::AddHandler<RP>("Zorvan_RatingPopUp.OnClickLater",
+                                     [](RP& p, const A&) { p.OnClickLater(); });
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+  RegisterCoreComponents();
+  auto& r = engine::ComponentRegistry::Get();
+  r.Register<Zorvan_ClickAction>("Zorvan_ClickAction");
+  r.Register<Zorvan_ShowHidable>("Zorvan_ShowHidable");
+  r.Register<Zorvan_ScrollGrid>("Zorvan_ScrollGrid");
+  r.Register<Zorvan_PopUpPanel>("Zorvan_PopUpPanel");
+  r.Register<Zorvan_LoadingPanel>("Zorvan_LoadingPanel");
+  r.Register<Zorvan_ConsentPanel>("Zorvan_ConsentPanel");
+  r.Register<Zorvan_SharedUIManager>("Zorvan_SharedUIManager");
+  r.Register<Zorvan_Splash>("Zorvan_Splash");
+  r.Register<Zorvan_RatingButton>("Zorvan_RatingButton");
+  r.Register<Zorvan_RatingPopUp>("Zorvan_RatingPopUp");
+  r.Register<Zorvan_TutorialPanel>("Zorvan_TutorialPanel");
+  r.Register<Zorvan_LevelTileUI>("Zorvan_LevelTileUI");
+  r.Register<Zorvan_LevelsPanel>("Zorvan_LevelsPanel");
+  r.Register<MainMenu::Zorvan_GameModePanel>("Zorvan_GameModePanel");
+  r.Register<MainMenu::Zorvan_UIManager>("MainMenu.Zorvan_UIManager");
+  r.Register<MainMenu::Zorvan_MenuPanel>("Zorvan_MenuPanel");
+  r.Register<Game::Zorvan_UIManager>("Game.Zorvan_UIManager");
+  r.Register<Zorvan_GamePlayPanel>("Zorvan_GamePlayPanel");
+  r.Register<Zorvan_LevelCompletePanel>("Zorvan_LevelCompletePanel");
+  RegisterClickHandlers();
+
+  MyGame::Zorvan_GameManager::SharedLoadingPanel = []() -> MyGame::LoadingCurtain* {
+    return Zorvan_SharedUIManager::LoadingPanel();
+  };
+  TimeManager::LevelFailPanel = []() -> engine::Object* {
+    auto* screens = Game::Zorvan_UIManager::Instance();
+    return screens != nullptr ? screens->LevelFailPanel() : nullptr;
+  };
+}

@@ -1,0 +1,208 @@
+#include "ui/game/Zorvan_GameScreens.h"
+
+#include <fmt/format.h>
+
+#include "ads/AdService.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "core/game/Zorvan_GameManager.h"
+#include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/PrefKeys.h"
+#include "core/timer/TimeManager.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+#include "tasks/Zorvan_LinqExtensions.h"
+#include "ui/start/Zorvan_SharedUI.h"
+
+namespace {
+
+void ShowInterstitial() {
+  AdService::Call([](MediationHandlerZV& ad) { ad.ShowInterstitial(); });
+}
+void LoadRewardedVideo() {
+  AdService::Call([](MediationHandlerZV& ad) { ad.LoadRewardedVideo(); });
+}
+
+void OpenMenu() {
+  MyGame::Zorvan_GameManager::LoadScene(MyGame::MENU_SCENE, true, 5);
+}
+
+// A paid action: confirmation, then, on "Yes", the rewarded video whose reward does the action.
+template <class Panel>
+void AskForVideo(Panel* panel, const char* title, const char* message, void (Panel::*reward)()) {
+  engine::Ref<Panel> self = panel;
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
+      title, message, [self, reward](bool yes) {
+        if (!yes) return;
+        AdService::ShowRewardedOrLoad([self, reward] {
+          if (Panel* p = self.get()) (p->*reward)();
+        });
+      });
+}
+
+}  // namespace
+
+// --- level-complete panel ---
+
+void Zorvan_LevelCompletePanel::Visit(engine::FieldVisitor& v) {
+  Zorvan_ShowHidable::Visit(v);
+  v("_toastTxt", _toastTxt);
+  v("_toasts", _toasts);
+}
+
+void Zorvan_LevelCompletePanel::OnShowCompleted() {
+  if (_toastTxt) {
+    _toastTxt->SetText(Zorvan_LinqExtensions::GetRandom(_toasts));
+    _toastTxt->GetObject()->SetActive(true);
+  }
+  ShowInterstitial();
+}
+
+void Zorvan_LevelCompletePanel::OnClickContinue() {
+  Game::Zorvan_UIManager::Instance()->LoadNextLevel();
+}
+
+void Zorvan_LevelCompletePanel::Watchvideo_GetCoins() {
+  if (AdService::Find() == nullptr) return;
+  engine::Ref<Zorvan_LevelCompletePanel> self = this;
+  AdService::ShowRewardedOrLoad([self] {
+    if (self) self->coins();
+  });
+}
+
+void Zorvan_LevelCompletePanel::coins() {
+  PrefKeys::Write(PrefKeys::COINS, PrefKeys::Read(PrefKeys::COINS) + COINS_PER_VIDEO);
+}
+
+// --- gameplay panel ---
+
+void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
+  Zorvan_ShowHidable::Visit(v);
+  v("_undoBtn", _undoBtn);
+  v("_lvlTxt", _lvlTxt);
+  v("_CoinTxt", _CoinTxt);
+}
+
+void Zorvan_GamePlayPanel::OnStart() {
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (_lvlTxt && level != nullptr) _lvlTxt->SetText(fmt::format("Level {0}", level->Level().no));
+  AdService::Call([](MediationHandlerZV& ad) { ad.LoadInterstitial(); });
+}
+
+void Zorvan_GamePlayPanel::OnUpdate() {
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (_undoBtn) _undoBtn->SetInteractable(level != nullptr && level->HaveUndo());
+  if (_CoinTxt) {
+    const std::string coins = std::to_string(PrefKeys::Read(PrefKeys::COINS));
+    if (coins != _CoinTxt->GetText()) _CoinTxt->SetText(coins);
+  }
+}
+
+void Zorvan_GamePlayPanel::OnClickUndo() {
+  AskForVideo(this, "Undo Move", "Watch Video to Undo this Last Move", &Zorvan_GamePlayPanel::Undo);
+}
+
+void Zorvan_GamePlayPanel::Undo() {
+  if (auto* level = Zorvan_LevelManager::Instance()) level->OnClickUndo();
+  LoadRewardedVideo();
+}
+
+void Zorvan_GamePlayPanel::OnClickSkip() {
+  AskForVideo(this, "Skip", "Watch Video to skip this level", &Zorvan_GamePlayPanel::skiplevel);
+}
+
+void Zorvan_GamePlayPanel::skiplevel() {
+  if (const auto* level = Zorvan_LevelManager::Instance())
+    Zorvan_ResourceManager::CompleteLevel(level->GameMode(), level->Level().no);
+  Game::Zorvan_UIManager::Instance()->LoadNextLevel();
+  LoadRewardedVideo();
+}
+
+void Zorvan_GamePlayPanel::OnClickRestart() {
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (level != nullptr)
+    MyGame::Zorvan_GameManager::LoadGam2({level->GameMode(), level->Level()}, false, 1);
+  ShowInterstitial();
+}
+
+void Zorvan_GamePlayPanel::OnClickMenu() {
+  ShowInterstitial();
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
+      "Exit?", "Are you sure want to exit the game?", [](bool yes) {
+        if (yes) OpenMenu();
+      });
+}
+
+namespace Game {
+
+bool Zorvan_UIManager::IsFirstTime() {
+  return PrefKeys::ReadFlag(PrefKeys::IS_FIRST_TIME);
+}
+
+void Zorvan_UIManager::IsFirstTime(bool value) {
+  PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, value);
+}
+
+void Zorvan_UIManager::Visit(engine::FieldVisitor& v) {
+  v("_levelCompletePanel", _levelCompletePanel);
+  v("_levelfailPanel", _levelfailPanel);
+  v("_tutorialPanel", _tutorialPanel);
+  v("_winEffect", _winEffect);
+}
+
+void Zorvan_UIManager::OnCreate() {
+  _instance = this;
+  if (IsFirstTime()) {
+    if (_tutorialPanel) _tutorialPanel->Show(true, nullptr);
+    IsFirstTime(false);
+  } else {
+    TimeManager::Timeover = false;
+  }
+}
+
+void Zorvan_UIManager::OnEnable() {
+  Zorvan_LevelManager::LevelCompleted.Add(this, &Zorvan_UIManager::LevelManagerOnLevelCompleted);
+}
+
+void Zorvan_UIManager::OnDisable() {
+  Zorvan_LevelManager::LevelCompleted.Remove(this, &Zorvan_UIManager::LevelManagerOnLevelCompleted);
+}
+
+void Zorvan_UIManager::LevelManagerOnLevelCompleted() {
+  // A won level is one game played (the rating prompt counts them).
+  MyGame::Zorvan_GameManager::TOTAL_GAME_COUNT(MyGame::Zorvan_GameManager::TOTAL_GAME_COUNT() + 1);
+  StartRoutine(LevelCompletedEnumerator());
+}
+
+engine::Routine Zorvan_UIManager::LevelCompletedEnumerator() {
+  co_await engine::WaitSeconds(0.3f);
+  if (_winEffect) _winEffect->SetActive(true);
+  co_await engine::WaitSeconds(2.0f);
+  if (auto* canvas = GetComponent<engine::Canvas>())
+    canvas->SetRenderMode(engine::CanvasRenderMode::Camera);
+  if (_winEffect) _winEffect->SetActive(false);
+  if (_levelCompletePanel) _levelCompletePanel->Show(true, nullptr);
+}
+
+void Zorvan_UIManager::LoadNextLevel() {
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return;
+  const GameMode m = level->GameMode();
+  const int k = level->Level().no;
+  if (!Zorvan_ResourceManager::HasLevel(m, k + 1)) {
+    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+        "Congratulations!", "You have successfully Completed this Game Mode", [] { OpenMenu(); });
+    return;
+  }
+  MyGame::Zorvan_GameManager::LoadGam2({m, Zorvan_ResourceManager::GetLevel(m, k + 1)}, true, 1);
+}
+
+void Zorvan_UIManager::Levelfail(bool _val) {
+  if (_levelfailPanel) _levelfailPanel->SetActive(_val);
+}
+
+void Zorvan_UIManager::OnClickCloseTutorial() {
+  if (!_tutorialPanel || !_tutorialPanel->Showing()) return;
+  _tutorialPanel->Hide(true, [] { TimeManager::Timeover = false; });
+}
+
+}  // namespace Game

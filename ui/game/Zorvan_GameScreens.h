@@ -1,0 +1,91 @@
+#pragma once
+// The game scene's screens: the screen manager (tutorial on the very first game, the win
+// sequence, what comes after a level), the heads-up display with undo, skip, restart and menu,
+// and the level-complete panel.
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/routine.h"
+#include "platform/ui/widgets.h"
+#include "ui/panels/Zorvan_ShowHidable.h"
+#include "ui/settings/Zorvan_Rating.h"
+
+class Zorvan_LevelCompletePanel : public Zorvan_ShowHidable {
+ public:
+  static constexpr int COINS_PER_VIDEO = 100;
+
+  void Visit(engine::FieldVisitor& v) override;
+  void OnClickContinue();
+  void Watchvideo_GetCoins();
+
+ protected:
+  // A random congratulation line, then an interstitial.
+  void OnShowCompleted() override;
+
+ private:
+  void coins();
+
+  engine::Ref<engine::Text> _toastTxt;
+  std::vector<std::string> _toasts;
+};
+
+class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
+ public:
+  void Visit(engine::FieldVisitor& v) override;
+  void OnClickUndo();
+  void OnClickSkip();
+  void OnClickRestart();
+  void OnClickMenu();
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  // Reward callbacks.
+  void Undo();
+  void skiplevel();
+
+  engine::Ref<engine::Button> _undoBtn;
+  engine::Ref<engine::Text> _lvlTxt;
+  engine::Ref<engine::Text> _CoinTxt;
+};
+
+namespace Game {
+
+class Zorvan_UIManager : public engine::Component {
+ public:
+  // The manager of the open game scene (set when created, never cleared).
+  static Zorvan_UIManager* Instance() { return _instance.get(); }
+  // The stored "IsFirstTime" flag.
+  static bool IsFirstTime();
+  static void IsFirstTime(bool value);
+
+  void Visit(engine::FieldVisitor& v) override;
+
+  // The next level of the mode, or the "Congratulations!" pop-up after the last one.
+  void LoadNextLevel();
+  void Levelfail(bool _val);
+  // The tutorial's close button: the tutorial goes and the level timer starts.
+  void OnClickCloseTutorial();
+  void LevelManagerOnLevelCompleted();
+
+  engine::Object* LevelFailPanel() const { return _levelfailPanel.get(); }
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Routine LevelCompletedEnumerator();
+
+  static inline engine::Ref<Zorvan_UIManager> _instance;
+  engine::Ref<Zorvan_LevelCompletePanel> _levelCompletePanel;
+  engine::Ref<engine::Object> _levelfailPanel;
+  engine::Ref<Zorvan_TutorialPanel> _tutorialPanel;
+  engine::Ref<engine::Object> _winEffect;
+};
+
+}  // namespace Game

@@ -1,0 +1,138 @@
+#include "ui/menu/Zorvan_MenuScreens.h"
+
+#include <string>
+
+#include "ads/AdService.h"
+#include "core/game/Zorvan_GameManager.h"
+#include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/base/device.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/fields.h"
+#include "ui/panels/Zorvan_ScrollGrid.h"
+#include "ui/settings/Zorvan_GameSettings.h"
+#include "ui/start/Zorvan_SharedUI.h"
+
+// --- tile ---
+
+void Zorvan_LevelTileUI::Visit(engine::FieldVisitor& v) {
+  v("_txt", _txt);
+  v("_completeMark", _completeMark);
+  v("_lockMark", _lockMark);
+  v("_fillImg", _fillImg);
+}
+
+void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
+  if (_txt) _txt->SetText(std::to_string(v.Level.no));
+  if (_fillImg) {
+    engine::Color c = _fillImg->GetColor();
+    c.a = v.Locked ? 0.0f : 1.0f;
+    _fillImg->SetColor(c);
+  }
+  if (_completeMark) _completeMark->SetActive(v.Completed);
+  if (_lockMark) _lockMark->SetActive(v.Locked);
+  _mViewModel = std::move(v);
+}
+
+void Zorvan_LevelTileUI::OnPointerClick() {
+  if (Clicked.HasSubscribers()) Clicked.Raise(this);
+}
+
+// --- levels panel ---
+
+void Zorvan_LevelsPanel::Visit(engine::FieldVisitor& v) {
+  Zorvan_ShowHidable::Visit(v);
+  v("_tileTemplate", _tileTemplate);
+  v("_content", _content);
+}
+
+void Zorvan_LevelsPanel::GameMode(::GameMode m) {
+  _gameMode = m;
+  const std::vector<Level>& levels = Zorvan_ResourceManager::GetLevels(m);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const Level& L = levels[i];
+    if (i >= _tiles.size()) {
+      engine::Object* o = engine::Engine::Get().Instantiate(_tileTemplate, _content.get());
+      auto* tile = o != nullptr ? o->GetComponent<Zorvan_LevelTileUI>() : nullptr;
+      if (tile == nullptr) {
+        engine::LogError(_tileTemplate.path +
+                         ": the level tile template has no Zorvan_LevelTileUI");
+        return;
+      }
+      tile->Clicked.Add(this, &Zorvan_LevelsPanel::LevelTileUIOnClicked);
+      _tiles.emplace_back(tile);
+    }
+    Zorvan_LevelTileUI* tile = _tiles[i].get();
+    if (tile == nullptr) continue;
+    tile->GetObject()->SetActive(true);
+    const int c = Zorvan_ResourceManager::GetCompletedLevel(m);
+    tile->MViewModel({L, c + 1 < L.no, c >= L.no});
+  }
+  // The open level comes into view.
+  if (auto* grid = _content ? _content->GetComponent<Zorvan_ScrollGrid>() : nullptr)
+    grid->ScrollToChild(Zorvan_ResourceManager::GetCompletedLevel(m));
+  // Tiles beyond a shorter list would offer another mode's levels: they are put away.
+  for (size_t i = levels.size(); i < _tiles.size(); ++i) {
+    if (auto* tile = _tiles[i].get()) tile->GetObject()->SetActive(false);
+  }
+}
+
+void Zorvan_LevelsPanel::LevelTileUIOnClicked(Zorvan_LevelTileUI* tileUI) {
+  if (tileUI->MViewModel().Locked) return;
+  MyGame::Zorvan_GameManager::LoadGam1({_gameMode, tileUI->MViewModel().Level}, true, 0.2f);
+  AdService::Call([](MediationHandlerZV& ad) { ad.ShowInterstitial(); });
+}
+
+namespace MainMenu {
+
+// --- game-mode panel ---
+
+void Zorvan_GameModePanel::OnClickButton(int mode) {
+  auto* levels = Zorvan_UIManager::Instance()->LevelsPanel();
+  levels->GameMode(static_cast<::GameMode>(mode));
+  levels->Show(true, nullptr);
+}
+
+// --- manager ---
+
+void Zorvan_UIManager::Visit(engine::FieldVisitor& v) {
+  v("_levelsPanel", _levelsPanel);
+  v("_gameModePanel", _gameModePanel);
+}
+
+void Zorvan_UIManager::OnCreate() {
+  _instance = this;
+}
+
+void Zorvan_UIManager::OnStart() {
+  // The rating prompt is offered on the way back to the menu, never during a level.
+  if (!Zorvan_RatingPopUp::Available()) return;
+  Zorvan_RatingPopUp* rating = Zorvan_SharedUIManager::RatingPopUp();
+  if (rating != nullptr && !rating->Showing()) rating->Show(true, nullptr);
+}
+
+// --- menu panel ---
+
+void Zorvan_MenuPanel::Visit(engine::FieldVisitor& v) {
+  v("mode", mode);
+}
+
+void Zorvan_MenuPanel::OnStart() {
+  AdService::Call([](MediationHandlerZV& ad) { ad.LoadInterstitial(); });
+}
+
+void Zorvan_MenuPanel::OnClickPlay() {
+  auto* levels = Zorvan_UIManager::Instance()->LevelsPanel();
+  levels->GameMode(static_cast<::GameMode>(mode));
+  levels->Show(true, nullptr);
+}
+
+void Zorvan_MenuPanel::OnClickPrivacy() {
+  OpenPrivacyPolicy();
+}
+
+void Zorvan_MenuPanel::OnClickExit() {
+  if (!engine::RunsOnMobilePlatform()) engine::Engine::Get().Quit();
+}
+
+}  // namespace MainMenu

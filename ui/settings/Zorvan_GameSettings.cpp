@@ -1,0 +1,31 @@
+#include "ui/settings/Zorvan_GameSettings.h"
+
+#include <exception>
+
+#include "platform/base/log.h"
+#include "platform/engine/fields.h"
+#include "platform/engine/scene.h"
+#include "platform/world/web_page.h"
+
+std::optional<Zorvan_GameSettings> Zorvan_GameSettings::Default() {
+  const std::string path = AssetPath(DEFAULT_NAME);
+  try {
+    const std::string text = engine::SceneLibrary::Current().ReadText(path);
+    return engine::ReadJsonRecord<Zorvan_GameSettings>(text, path);
+  } catch (const std::exception& e) {
+    engine::LogError(std::string("game settings: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+void OpenPrivacyPolicy() {
+  const auto settings = Zorvan_GameSettings::Default();
+  if (!settings) return;
+  const std::string& url = settings->PrivatePolicySetting().url;
+  if (url.empty()) {
+    engine::LogError(Zorvan_GameSettings::AssetPath(Zorvan_GameSettings::DEFAULT_NAME) +
+                     ": _privatePolicySetting.url is empty");
+    return;
+  }
+  engine::WebPages().Open(url);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The app's settings record, a data asset loaded by name from the built-in resources
+// ("settings/<name>.json" under the assets folder): the privacy-policy switch and address, the
+// store listing, and the ad settings records.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+struct AdmobSetting {
+  bool enable = false;
+  std::string interstitialId;
+  std::string admobRewardedId;
+  template <class V>
+  void Visit(V& v) {
+    v("enable", enable);
+    v("interstitialId", interstitialId);
+    v("admobRewardedId", admobRewardedId);
+  }
+};
+
+struct AdsSettings {
+  std::string iosAdsAppId;
+  std::string androidAdsAppId;
+  AdmobSetting iosAdmobSetting;
+  AdmobSetting androidAdmobSetting;
+  std::pair<int32_t, int32_t> minAndMaxGameOversBetweenInterstitialAds{0, 0};
+  std::pair<int32_t, int32_t> minAndMaxGameOversBetweenVideoAds{0, 0};
+  float videoAdsFrequency = 0;
+  template <class V>
+  void Visit(V& v) {
+    v("iosAdsAppId", iosAdsAppId);
+    v("androidAdsAppId", androidAdsAppId);
+    v("iosAdmobSetting", iosAdmobSetting);
+    v("androidAdmobSetting", androidAdmobSetting);
+    v("minAndMaxGameOversBetweenInterstitialAds", minAndMaxGameOversBetweenInterstitialAds);
+    v("minAndMaxGameOversBetweenVideoAds", minAndMaxGameOversBetweenVideoAds);
+    v("videoAdsFrequency", videoAdsFrequency);
+  }
+};
+
+struct PrivatePolicySetting {
+  bool enable = false;
+  std::string url;
+  template <class V>
+  void Visit(V& v) {
+    v("enable", enable);
+    v("url", url);
+  }
+};
+
+class Zorvan_GameSettings {
+ public:
+  static constexpr const char* DEFAULT_NAME = "Zorvan_GameSettings";
+  // Where a settings asset of that name lives.
+  static std::string AssetPath(const std::string& name) { return "settings/" + name + ".json"; }
+
+  // Loads the asset named DEFAULT_NAME, afresh on every call; nothing when it is missing or
+  // unreadable (the reason goes to the log, naming the file).
+  static std::optional<Zorvan_GameSettings> Default();
+
+  const ::PrivatePolicySetting& PrivatePolicySetting() const { return _privatePolicySetting; }
+  const ::AdsSettings& AdsSettings() const { return _adsSettings; }
+  const std::string& IosAppId() const { return _iosAppId; }
+  const AdmobSetting& IosAdmobSetting() const { return _adsSettings.iosAdmobSetting; }
+  const AdmobSetting& AndroidAdmobSetting() const { return _adsSettings.androidAdmobSetting; }
+  // The store listing address up to and including "id=", and the app's package identifier.
+  const std::string& StoreListingUrl() const { return _storeListingUrl; }
+  const std::string& ApplicationIdentifier() const { return _applicationIdentifier; }
+
+  template <class V>
+  void Visit(V& v) {
+    v("_iosAppId", _iosAppId);
+    v("_adsSettings", _adsSettings);
+    v("_privatePolicySetting", _privatePolicySetting);
+    v("_storeListingUrl", _storeListingUrl);
+    v("_applicationIdentifier", _applicationIdentifier);
+  }
+
+ private:
+  std::string _iosAppId;
+  ::AdsSettings _adsSettings;
+  ::PrivatePolicySetting _privatePolicySetting;
+  std::string _storeListingUrl;
+  std::string _applicationIdentifier;
+};
+
+// Opens the privacy-policy page of the settings in the system's browser (nothing without one).
+void OpenPrivacyPolicy();
