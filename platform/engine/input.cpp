@@ -7,6 +7,7 @@ void Input::BeginFrame() {
   pointerUp_ = false;
   pointerEvents_.clear();
   if (!keysDown_.empty()) keysDown_.clear();
+  if (!keysUp_.empty()) keysUp_.clear();
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
       case InputEventKind::PointerDown:
@@ -30,7 +31,7 @@ void Input::BeginFrame() {
         if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);
         break;
       case InputEventKind::KeyUp:
-        keysHeld_.erase(e.key);
+        if (keysHeld_.erase(e.key) > 0) keysUp_.insert(e.key);
         break;
     }
   }

@@ -15,7 +15,7 @@ enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDo
 struct InputEvent {
   InputEventKind kind;
   Vec2 position;    // pointer events
-  std::string key;  // key events: "c", "escape", ...
+  std::string key;  // key events, lower case: "c", "escape", "space", "return", "f11", ...
 };
 
 // One pointer event of the frame, in the order they came.
@@ -49,6 +49,7 @@ class Input {
   Vec2 PointerPosition() const { return pointer_; }
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
   // This frame's pointer events in order (a press and release within one frame are both here).
   const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
   // The user interface took this frame's press, or the pointer lies over one of its elements:
@@ -67,6 +68,7 @@ class Input {
   PointerRouter router_ = nullptr;
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
+  std::unordered_set<std::string> keysUp_;
   Vec2 pointer_;
   bool pointerDown_ = false;
   bool pointerUp_ = false;

@@ -1,0 +1,270 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/base/browser.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
+#include "platform/sdl/mixer_output.h"
+#include "platform/sdl/painter.h"
+#include "platform/world/audio.h"
+#include "platform/world/draw_list.h"
+#include "platform/world/vibration.h"
+
+namespace engine::sdl {
+namespace {
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+// Key names as the input layer knows them: SDL's names in lower case ("escape", "c", "f11").
+std::string KeyName(SDL_Keycode key) {
+  if (key == SDLK_AC_BACK) return "escape";  // a phone's back button
+  std::string name = SDL_GetKeyName(key);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+struct SdlBackend::State {
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<Painter> painter;
+  DrawList list;
+  Vec2Int output;      // drawable pixels
+  bool vsync = false;  // the renderer waits for the display
+  uint64_t lastTick = 0;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  std::string savePath;  // the next drawn frame goes there
+  int screenshots = 0;
+
+  void UpdateOutputSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) output = {w, h};
+  }
+  // Window coordinates (origin top left) to the input layer's pixels (origin bottom left).
+  Vec2 FromWindow(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(output.x) / ww : 1;
+    const float sy = wh > 0 ? static_cast<float>(output.y) / wh : 1;
+    return {(static_cast<float>(x) + 0.5f) * sx, output.y - (static_cast<float>(y) + 0.5f) * sy};
+  }
+  Vec2 FromTouch(float x, float y) const { return {x * output.x, output.y - y * output.y}; }
+};
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::string* error) {
+  auto fail = [&](const std::string& what) -> std::unique_ptr<SdlBackend> {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (!DisplayAvailable()) {
+    if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The mouse and touch are kept apart: touch is read from finger events only.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL");
+
+  auto state = std::make_unique<State>();
+  state->options = options;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  state->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+  if (state->window == nullptr) {
+    auto r = fail("cannot open a window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return r;
+  }
+  if (!options.iconPath.empty() && std::filesystem::exists(options.iconPath)) {
+    if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+      SDL_SetWindowIcon(state->window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (state->renderer == nullptr) {
+    LogInfo(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (state->renderer == nullptr) {
+    auto r = fail("cannot draw into the window");
+    SDL_DestroyWindow(state->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return r;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(state->renderer, &info);
+  state->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  LogInfo(std::string("window: renderer ") + info.name + (state->vsync ? " with vsync" : ""));
+  state->UpdateOutputSize();
+  state->painter = std::make_unique<Painter>(state->renderer, options.fonts);
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SdlBackend::~SdlBackend() {
+  // The world's services may outlive the window: sound stops with it, the opener stays.
+  Audio().SetOutput(nullptr);
+  state_->painter.reset();
+  SDL_DestroyRenderer(state_->renderer);
+  SDL_DestroyWindow(state_->window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::InstallServices() {
+  Audio().SetOutput(OpenMixerOutput());
+  // The desktop has no vibration motor, yet it answers that it supports vibration: a request
+  // does nothing, and what the game pairs with a vibration (the sound of a completed holder)
+  // still reaches the player. The headless game answers the same, so the window and the
+  // automation driver run the same steps.
+  Vibration().SetSupported(true);
+  Vibration().SetHandler(nullptr);
+  Browser().SetHandler(OpenWithXdgOpen);
+}
+
+Vec2Int SdlBackend::ScreenSize() const {
+  return state_->output;
+}
+
+float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (state_->lastTick == 0) {
+    state_->lastTick = now;
+    return fixed;
+  }
+  // Without a target the display's pace is kept, or 60 frames a second without vsync.
+  const int fps = targetFrameRate > 0 ? targetFrameRate : (state_->vsync ? 0 : 60);
+  if (fps > 0) {
+    const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
+    const uint64_t due = state_->lastTick + frameTicks;
+    if (now < due) {
+      const uint64_t ms = (due - now) * 1000 / freq;
+      if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+      while ((now = SDL_GetPerformanceCounter()) < due) {
+      }
+    }
+  }
+  const double seconds = static_cast<double>(now - state_->lastTick) / static_cast<double>(freq);
+  state_->lastTick = now;
+  return static_cast<float>(std::min(seconds, 0.1));
+}
+
+bool SdlBackend::PollEvents(Input& input) {
+  State& s = *state_;
+  bool running = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        running = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateOutputSize();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          input.QueuePointerDown(s.FromWindow(e.button.x, e.button.y));
+        else
+          input.QueuePointerUp(s.FromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          input.QueuePointerMove(s.FromWindow(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+        // The first finger down is the pointer until it lifts.
+        if (!s.fingerDown) {
+          s.fingerDown = true;
+          s.finger = e.tfinger.fingerId;
+          input.QueuePointerDown(s.FromTouch(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (s.fingerDown && e.tfinger.fingerId == s.finger)
+          input.QueuePointerMove(s.FromTouch(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (s.fingerDown && e.tfinger.fingerId == s.finger) {
+          s.fingerDown = false;
+          input.QueuePointerUp(s.FromTouch(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat != 0) break;
+        if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F12 && !s.options.screenshotDir.empty()) {
+          std::error_code ec;
+          std::filesystem::create_directories(s.options.screenshotDir, ec);
+          SaveNextFrame(s.options.screenshotDir + "/zorvan-" + std::to_string(++s.screenshots) +
+                        ".png");
+        }
+        input.QueueKeyDown(KeyName(e.key.keysym.sym));
+        break;
+      case SDL_KEYUP:
+        input.QueueKeyUp(KeyName(e.key.keysym.sym));
+        break;
+      default:
+        break;
+    }
+  }
+  return running;
+}
+
+void SdlBackend::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(state_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  state_->UpdateOutputSize();
+}
+
+void SdlBackend::SaveNextFrame(std::string path) {
+  state_->savePath = std::move(path);
+}
+
+void SdlBackend::Draw(Engine& /*engine*/) {
+  State& s = *state_;
+  BuildDrawList(s.list);
+  s.painter->Draw(s.list, s.output);
+  if (!s.savePath.empty()) {
+    // Read back before presenting: afterwards the back buffer's contents are undefined.
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, s.output.x, s.output.y, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot != nullptr &&
+        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                             shot->pitch) == 0 &&
+        IMG_SavePNG(shot, s.savePath.c_str()) == 0) {
+      LogInfo("screenshot saved: " + s.savePath);
+    } else {
+      LogError("cannot save a screenshot to " + s.savePath + ": " + SDL_GetError());
+    }
+    if (shot) SDL_FreeSurface(shot);
+    s.savePath.clear();
+  }
+  SDL_RenderPresent(s.renderer);
+}
+
+}  // namespace engine::sdl

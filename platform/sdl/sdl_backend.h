@@ -1,0 +1,63 @@
+#pragma once
+// The desktop backend: an SDL2 window that the engine draws into, the mouse and touch as the
+// pointer, the keyboard, and sound through SDL2_mixer.
+//
+// The backend never loops on its own: the engine's Step reads its events, times the frame and
+// draws once, so whoever owns the loop (the game's main, a browser's animation frame) steps it.
+//
+//   auto backend = engine::sdl::SdlBackend::Open(options, &error);   // nullptr: error says why
+//   engine::sdl::SdlBackend* window = backend.get();
+//   engine::Engine eng(std::move(backend));
+//   RegisterCoreComponents();            // fresh world services first
+//   window->InstallServices();           // then sound, vibration and the browser opener
+//   eng.LoadSceneNow(...); eng.Run();    // or eng.Step() per frame
+#include <memory>
+#include <string>
+
+#include "platform/engine/backend.h"
+#include "platform/sdl/fonts.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+  std::string title = "Zorvan";
+  Vec2Int size{540, 960};  // window units; portrait
+  std::string iconPath;    // a PNG; a missing file leaves the system's icon
+  bool vsync = true;
+  bool fullscreen = false;
+  FontPaths fonts;
+  // Where F12 saves a picture of the window (created when needed); "" turns the key off.
+  std::string screenshotDir;
+};
+
+// Whether a display is there to open a window on: DISPLAY or WAYLAND_DISPLAY is set.
+bool DisplayAvailable();
+
+class SdlBackend : public Backend {
+ public:
+  static std::unique_ptr<SdlBackend> Open(const WindowOptions& options, std::string* error);
+  ~SdlBackend() override;
+
+  bool Headless() const override { return false; }
+  // The drawable size in pixels (larger than the window's size on a high-density screen).
+  Vec2Int ScreenSize() const override;
+  // Real time since the previous frame (at most 0.1 s); without vsync, or with a target frame
+  // rate, it first waits out the rest of the frame's time.
+  float FrameDelta(float fixed, int targetFrameRate) override;
+  bool PollEvents(Input& input) override;
+  void Draw(Engine& engine) override;
+
+  // Installs the desktop's services into the world: sound (silent, with one log line, when no
+  // audio device opens), vibration and the browser opener.
+  void InstallServices();
+  void ToggleFullscreen();
+  // Saves the next drawn frame as a PNG file.
+  void SaveNextFrame(std::string path);
+
+ private:
+  struct State;
+  explicit SdlBackend(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine::sdl
