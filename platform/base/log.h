@@ -2,6 +2,7 @@
 // The engine log: one line per message, with a level. Lines go to standard error and to the
 // current run's log file in the data folder; tests capture them with LogCapture.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,13 @@ void CloseRunLogFile();
 
 // Standard error output can be silenced (tests and tools that print their own output).
 void SetLogToStderr(bool on);
+
+// Every line also goes to the sink while one is set (an empty function ends it), as it is
+// logged, from whichever thread logged it; lines reach the sink one at a time.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+void SetLogSink(LogSink sink);
+// "info", "warning", "error": the tag written before a line, as in "[info] text".
+const char* LogLevelTag(LogLevel level);
 
 // Records every line logged while it lives, in order. Captures nest.
 class LogCapture {

@@ -86,6 +86,8 @@ class Engine {
   // Runs frames until the backend asks to quit.
   void Run();
   void Quit() { quit_ = true; }
+  // The game or the backend asked to quit.
+  bool QuitRequested() const { return quit_; }
 
   // Work from other threads, run on the main thread during the next frame.
   void Post(std::function<void()> fn);

@@ -1,0 +1,617 @@
+#include "apps/driver/driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "core/controller/LevelAutoplay.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "core/prefs/PrefKeys.h"
+#include "core/timer/TimeManager.h"
+#include "platform/base/log.h"
+#include "platform/base/paths.h"
+#include "platform/base/random.h"
+#include "platform/engine/backend.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+#include "platform/world/camera.h"
+#include "platform/world/draw_list.h"
+#include "ui/Registration.h"
+#include "ui/panels/Zorvan_ShowHidable.h"
+
+namespace driver {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kCommands =
+    "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, state, shot PATH, quit";
+
+// How many labels an error about a missing label lists.
+constexpr int kLabelsListed = 12;
+
+// Key names as the desktop backend reports them (SDL's names in lower case).
+bool KnownKey(const std::string& name) {
+  if (name.size() == 1)
+    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+  static const char* const named[] = {"escape", "space", "return", "tab",   "backspace", "delete",
+                                      "up",     "down",  "left",   "right", "home",      "end",
+                                      "f1",     "f2",    "f3",     "f4",    "f5",        "f6",
+                                      "f7",     "f8",    "f9",     "f10",   "f11",       "f12"};
+  for (const char* n : named) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
+std::string Trim(std::string_view s) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t b = 0, e = s.size();
+  while (b < e && space(s[b])) ++b;
+  while (e > b && space(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// A whole decimal integer in [lo, hi].
+std::optional<long> Integer(const std::string& s, long lo, long hi) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+// A whole finite decimal number ("2", "0.5", "1e2").
+std::optional<double> Number(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+const char* ShowStateName(Zorvan_ShowState s) {
+  switch (s) {
+    case Zorvan_ShowState::ShowAnimation:
+      return "ShowAnimation";
+    case Zorvan_ShowState::Show:
+      return "Show";
+    case Zorvan_ShowState::HideAnimation:
+      return "HideAnimation";
+    case Zorvan_ShowState::Hide:
+      return "Hide";
+  }
+  return "?";
+}
+
+const char* ControllerStateName(Zorvan_LevelManager::State s) {
+  switch (s) {
+    case Zorvan_LevelManager::State::None:
+      return "None";
+    case Zorvan_LevelManager::State::Playing:
+      return "Playing";
+    case Zorvan_LevelManager::State::Over:
+      return "Over";
+  }
+  return "?";
+}
+
+// --- what a player can press ---
+
+// The first text on or under the object, depth first, inactive objects included (a button's
+// label by the widgets' rule, applied to every clickable).
+const engine::Text* FirstText(const engine::Object& o) {
+  if (const auto* t = o.GetComponent<engine::Text>()) return t;
+  for (const engine::Object* c : o.Children()) {
+    if (const auto* t = FirstText(*c)) return t;
+  }
+  return nullptr;
+}
+
+// An active object that takes clicks: a button, or a pointer-click handler such as a tile.
+struct Clickable {
+  engine::Object* object = nullptr;
+  const engine::Button* button = nullptr;  // nothing for other handlers
+  const engine::Text* Label() const { return button ? button->Label() : FirstText(*object); }
+  bool Interactable() const { return button == nullptr || button->IsInteractable(); }
+};
+
+std::vector<Clickable> Clickables(const engine::Engine& eng) {
+  std::vector<Clickable> out;
+  for (engine::Component* c : eng.FindObjectsOfType<engine::Component>()) {
+    if (!c->IsActiveAndEnabled() || dynamic_cast<engine::PointerClickHandler*>(c) == nullptr)
+      continue;
+    engine::Object* o = c->GetObject();
+    auto* button = dynamic_cast<const engine::Button*>(c);
+    auto same = [&](const Clickable& k) { return k.object == o; };
+    auto it = std::find_if(out.begin(), out.end(), same);
+    if (it == out.end()) {
+      out.push_back({o, button});
+    } else if (it->button == nullptr) {
+      it->button = button;
+    }
+  }
+  return out;
+}
+
+// The middle of the object in the input's screen pixels (origin bottom left).
+bool MiddleOf(const engine::Object& o, engine::Vec2Int screen, engine::Vec2& at) {
+  engine::UiRect r;
+  if (!engine::UiLayoutRect(o, screen, r)) return false;
+  at = {r.Center().x, static_cast<float>(screen.y) - r.Center().y};
+  return true;
+}
+
+std::string Names(const std::vector<Clickable>& list) {
+  std::string s;
+  for (const auto& k : list) s += (s.empty() ? "" : ", ") + k.object->Name();
+  return s;
+}
+
+void CollectNamed(engine::Object* o, const std::string& name, std::vector<engine::Object*>& out) {
+  if (!o->ActiveInHierarchy()) return;
+  if (o->Name() == name) out.push_back(o);
+  for (engine::Object* c : o->Children()) CollectNamed(c, name, out);
+}
+
+// Of the clickables found for `what`, the one a player can press (interactable, and its middle
+// reaches it); otherwise an error that names why there is none, or more than one.
+struct Pick {
+  Clickable chosen;
+  std::string error;
+};
+
+Pick PickReachable(const std::vector<Clickable>& found, const std::string& what,
+                   engine::Vec2Int screen) {
+  std::vector<Clickable> interactable;
+  for (const auto& k : found) {
+    if (k.Interactable()) interactable.push_back(k);
+  }
+  if (interactable.empty()) return {{}, "error: " + what + " is not interactable"};
+  std::vector<Clickable> reachable;
+  std::string covered;
+  for (const auto& k : interactable) {
+    engine::Vec2 at;
+    if (!MiddleOf(*k.object, screen, at)) {
+      covered = what + " is not on a drawn canvas";
+      continue;
+    }
+    const engine::UiHit hit = engine::UiRaycast(at);
+    if (hit.handler == k.object) {
+      reachable.push_back(k);
+    } else {
+      const engine::Object* by = hit.handler ? hit.handler : hit.target;
+      covered = by ? what + " is covered by " + by->Name() : what + " cannot be hit at its middle";
+    }
+  }
+  if (reachable.empty()) return {{}, "error: " + covered};
+  if (reachable.size() > 1) {
+    return {{},
+            "error: " + std::to_string(reachable.size()) + " can be pressed for " + what + " (" +
+                Names(reachable) + "); use click NAME"};
+  }
+  return {reachable.front(), {}};
+}
+
+}  // namespace
+
+Driver::Driver(std::ostream& out, DriverOptions options) : out_(out), options_(std::move(options)) {
+  engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
+    std::lock_guard lock(outMutex_);
+    out_ << '[' << engine::LogLevelTag(level) << "] " << text << '\n';
+    out_.flush();
+  });
+}
+
+Driver::~Driver() {
+  engine_.reset();
+  engine::SetLogSink({});
+  engine::ClosePrefs();
+  engine::CloseRunLogFile();
+}
+
+void Driver::Write(std::string_view line) {
+  std::lock_guard lock(outMutex_);
+  out_ << line << '\n';
+  out_.flush();
+}
+
+bool Driver::Start() {
+  // Without a data folder of its own the driver keeps apart from the player's progress.
+  const char* env = std::getenv("ZORVAN_DATA_DIR");
+  const bool ownFolder = env != nullptr && *env != '\0';
+  const std::filesystem::path dir = ownFolder ? engine::DataDir() : engine::DataDir() / "driver";
+  engine::OpenRunLogFile(dir);
+  engine::OpenPrefs(dir / "prefs.sqlite3");
+  engine::random::Seed(options_.seed);
+
+  auto backend = std::make_unique<engine::HeadlessBackend>();
+  backend->SetScreenSize(options_.screen);
+  engine_ = std::make_unique<engine::Engine>(std::move(backend));
+  RegisterGameComponents();
+  if (!engine_->LoadSceneNow(options_.startScene)) {
+    Write("error: cannot open the start scene " + options_.startScene + " (see the log above)");
+    ended_ = true;
+    return false;
+  }
+  // The first frame: the screen a player sees first.
+  StepFrames(1);
+  return true;
+}
+
+void Driver::Run(std::istream& in) {
+  std::string line;
+  while (!ended_ && std::getline(in, line)) Execute(line);
+}
+
+bool Driver::Execute(std::string_view line) {
+  if (ended_) return false;
+  const std::string text = Trim(line);
+  const size_t space = text.find_first_of(" \t");
+  const std::string command = text.substr(0, space);
+  const std::string rest = space == std::string::npos ? std::string() : Trim(text.substr(space));
+  std::string answer;
+  try {
+    answer = Dispatch(command, rest);
+  } catch (const std::exception& e) {
+    answer = "error: " + command + " failed: " + e.what();
+  }
+  Write(answer);
+  return !ended_;
+}
+
+std::string Driver::Dispatch(const std::string& command, const std::string& rest) {
+  if (command.empty()) return std::string("error: empty line; commands: ") + kCommands;
+  if (engine_ == nullptr) return "error: the game has not started";
+  if (command == "frames") return Frames(rest);
+  if (command == "wait") return Wait(rest);
+  if (command == "tap") return Tap(rest);
+  if (command == "holder") return Holder(rest);
+  if (command == "press") return Press(rest);
+  if (command == "click") return Click(rest);
+  if (command == "key") return Key(rest);
+  if (command == "state") return State();
+  if (command == "shot") return Shot(rest);
+  if (command == "quit") {
+    ended_ = true;
+    return "ok bye";
+  }
+  return "error: unknown command " + Quoted(command) + "; commands: " + kCommands;
+}
+
+namespace {
+std::string FramesRun(long n) {
+  return std::to_string(n) + (n == 1 ? " frame, " : " frames, ");
+}
+}  // namespace
+
+long Driver::StepFrames(long n) {
+  long run = 0;
+  for (; run < n && !engine_->QuitRequested(); ++run) engine_->Step();
+  if (engine_->QuitRequested()) ended_ = true;
+  return run;
+}
+
+std::string Driver::Clock() const {
+  std::string s =
+      "frame " + std::to_string(engine_->FrameCount()) + ", " + Fixed(engine_->Time(), 3) + " s";
+  if (engine_->QuitRequested()) s += "; the game ended";
+  return s;
+}
+
+std::string Driver::Frames(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: frames takes one whole number: frames N";
+  const auto n = Integer(words[0], 0, kMaxFrames);
+  if (!n) {
+    return "error: bad number " + Quoted(words[0]) + ": frames takes a whole number from 0 to " +
+           std::to_string(kMaxFrames);
+  }
+  const long run = StepFrames(*n);
+  return "ok " + FramesRun(run) + Clock();
+}
+
+std::string Driver::Wait(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: wait takes one number of seconds: wait S";
+  const auto s = Number(words[0]);
+  const double dt = engine_->FixedDeltaTime();
+  const double most = static_cast<double>(kMaxFrames) * dt;
+  if (!s || *s < 0 || *s > most) {
+    return "error: bad number " + Quoted(words[0]) + ": wait takes seconds from 0 to " +
+           Fixed(most, 0);
+  }
+  // Whole frames that reach at least S seconds; a hair of rounding does not add a frame.
+  const long frames = static_cast<long>(std::ceil(*s / dt - 1e-6));
+  const long run = StepFrames(frames);
+  return "ok " + FramesRun(run) + Clock();
+}
+
+std::string Driver::Tap(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 2) return "error: tap takes two numbers: tap X Y";
+  const auto x = Number(words[0]);
+  const auto y = Number(words[1]);
+  if (!x || !y) {
+    return "error: bad number " + Quoted(!x ? words[0] : words[1]) + ": tap X Y takes numbers";
+  }
+  if (*x < 0 || *x > kReferenceWidth || *y < 0 || *y > kReferenceHeight) {
+    return "error: tap " + words[0] + " " + words[1] + " lies outside the 1080 x 1920 screen";
+  }
+  const engine::Vec2Int screen = engine_->GetBackend().ScreenSize();
+  const float wx = static_cast<float>(*x) * static_cast<float>(screen.x) / kReferenceWidth;
+  const float wy = static_cast<float>(*y) * static_cast<float>(screen.y) / kReferenceHeight;
+  engine_->GetInput().QueueTap({wx, static_cast<float>(screen.y) - wy});
+  StepFrames(1);
+  return "ok tapped " + words[0] + " " + words[1] + ", " + Clock();
+}
+
+std::string Driver::Holder(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: holder takes one holder number: holder K";
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return "error: no board in scene " + engine_->ActiveSceneName();
+  const long count = static_cast<long>(level->Holders().size());
+  if (count == 0) return "error: the board has no holders";
+  const auto k = Integer(words[0], 0, count - 1);
+  if (!k) {
+    return "error: bad number " + Quoted(words[0]) + ": the board has " + std::to_string(count) +
+           " holders, 0 to " + std::to_string(count - 1);
+  }
+  if (!level->Holders()[static_cast<size_t>(*k)]) {
+    return "error: holder " + words[0] + " has left the board";
+  }
+  if (engine::Camera::Main() == nullptr) return "error: no main camera to aim through";
+  const engine::Vec2 at = autoplay::HolderScreenPoint(*level, static_cast<int>(*k));
+  const engine::UiHit over = engine::UiRaycast(at);
+  engine_->GetInput().QueueTap(at);
+  StepFrames(1);
+  std::string answer = "ok holder " + words[0];
+  if (over) answer += " (under " + over.target->Name() + ", which takes the tap)";
+  level = Zorvan_LevelManager::Instance();
+  if (level != nullptr) {
+    std::string selected = "none";
+    const auto& holders = level->Holders();
+    for (size_t i = 0; i < holders.size(); ++i) {
+      if (holders[i] && holders[i]->IsPending()) selected = std::to_string(i);
+    }
+    answer += ", selected " + selected + ", " + ControllerStateName(level->CurrentState());
+  }
+  return answer + ", " + Clock();
+}
+
+std::string Driver::TapObject(engine::Object& o, const std::string& what) {
+  engine::Vec2 at;
+  MiddleOf(o, engine_->GetBackend().ScreenSize(), at);
+  engine_->GetInput().QueueTap(at);
+  StepFrames(1);
+  return "ok " + what + ", " + Clock();
+}
+
+std::string Driver::Press(const std::string& label) {
+  if (label.empty()) return "error: press needs a button's label: press TEXT";
+  std::vector<Clickable> found;
+  std::string labels;
+  int listed = 0;
+  for (const auto& k : Clickables(*engine_)) {
+    const engine::Text* t = k.Label();
+    if (t == nullptr) continue;
+    if (t->GetText() == label) found.push_back(k);
+    if (++listed <= kLabelsListed) {
+      labels += (labels.empty() ? "" : ", ") + Quoted(t->GetText());
+    } else if (listed == kLabelsListed + 1) {
+      labels += ", ...";
+    }
+  }
+  if (found.empty()) {
+    return "error: no active button labelled " + Quoted(label) +
+           " (labels: " + (labels.empty() ? "none" : labels) + ")";
+  }
+  const std::string what = "the button labelled " + Quoted(label);
+  const Pick pick = PickReachable(found, what, engine_->GetBackend().ScreenSize());
+  if (!pick.error.empty()) return pick.error;
+  return TapObject(*pick.chosen.object,
+                   "pressed " + Quoted(label) + " on " + pick.chosen.object->Name());
+}
+
+std::string Driver::Click(const std::string& name) {
+  if (name.empty()) return "error: click needs an object's name: click NAME";
+  std::vector<engine::Object*> named;
+  for (engine::Object* root : engine_->Roots()) CollectNamed(root, name, named);
+  if (named.empty()) return "error: no active object named " + Quoted(name);
+  std::vector<Clickable> found;
+  for (const auto& k : Clickables(*engine_)) {
+    if (std::find(named.begin(), named.end(), k.object) != named.end()) found.push_back(k);
+  }
+  if (found.empty()) return "error: " + Quoted(name) + " has no button or clickable";
+  const Pick pick = PickReachable(found, Quoted(name), engine_->GetBackend().ScreenSize());
+  if (!pick.error.empty()) return pick.error;
+  return TapObject(*pick.chosen.object, "clicked " + Quoted(name));
+}
+
+std::string Driver::Key(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: key takes one key name: key NAME";
+  std::string name = words[0];
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!KnownKey(name)) {
+    return "error: unknown key " + Quoted(words[0]) +
+           " (a-z, 0-9, escape, space, return, tab, backspace, delete, up, down, left, right, "
+           "home, end, f1-f12)";
+  }
+  engine_->GetInput().QueueKeyDown(name);
+  engine_->GetInput().QueueKeyUp(name);
+  StepFrames(1);
+  return "ok key " + name + ", " + Clock();
+}
+
+std::string Driver::State() {
+  Json j;
+  j["scene"] = engine_->ActiveSceneName();
+  j["frame"] = engine_->FrameCount();
+  j["time"] = std::round(engine_->Time() * 1e6) / 1e6;
+
+  Json panels = Json::array();
+  for (const auto* p : engine_->FindObjectsOfType<Zorvan_ShowHidable>()) {
+    panels.push_back(
+        {{"name", p->GetObject()->Name()}, {"state", ShowStateName(p->CurrentShowState())}});
+  }
+  j["panels"] = std::move(panels);
+
+  Json texts = Json::array();
+  for (const auto* t : engine_->FindObjectsOfType<engine::Text>()) {
+    texts.push_back({{"object", t->GetObject()->Name()}, {"text", t->GetText()}});
+  }
+  j["texts"] = std::move(texts);
+
+  Json buttons = Json::array();
+  for (const auto& k : Clickables(*engine_)) {
+    const engine::Text* label = k.Label();
+    buttons.push_back({{"object", k.object->Name()},
+                       {"label", label ? Json(label->GetText()) : Json()},
+                       {"interactable", k.Interactable()}});
+  }
+  j["buttons"] = std::move(buttons);
+
+  Json board;  // null without a board
+  if (const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance()) {
+    Json holders = Json::array();
+    Json selected;
+    const auto& list = level->Holders();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) {
+        holders.push_back(nullptr);
+        continue;
+      }
+      holders.push_back(list[i]->Groups());
+      if (list[i]->IsPending()) selected = i;
+    }
+    board = {{"mode", std::string(GameModeName(level->GameMode()))},
+             {"level", level->Level().no},
+             {"state", ControllerStateName(level->CurrentState())},
+             {"selected", selected},
+             {"undo", level->HaveUndo()},
+             {"holders", std::move(holders)}};
+  }
+  j["board"] = std::move(board);
+
+  Json timer;  // null without a level timer
+  if (const auto* t = engine_->FindObjectOfType<TimeManager>()) {
+    timer = {{"text", TimeManager::FormatTimeLeft(t->CurrentTime())},
+             {"seconds", std::round(t->CurrentTime() * 1e4) / 1e4}};
+  }
+  j["timer"] = std::move(timer);
+  j["Timeover"] = TimeManager::Timeover;
+  j["coins"] = PrefKeys::Read(PrefKeys::COINS);
+
+  Json prefs = Json::object();
+  for (const auto& e : engine::Prefs().Entries()) {
+    prefs[e.key] = e.isText ? Json(e.textValue) : Json(e.intValue);
+  }
+  j["prefs"] = std::move(prefs);
+  return "ok " + j.dump();
+}
+
+std::string Driver::Shot(const std::string& path) {
+  if (path.empty()) return "error: shot needs a file path: shot PATH";
+  if (!options_.shot) return "error: shot needs the SDL renderer, which this build does not have";
+  const engine::Vec2Int screen = engine_->GetBackend().ScreenSize();
+  engine::DrawList list;
+  engine::BuildDrawList(list);
+  engine::BuildUiDrawList(list, screen);
+  std::string error;
+  if (!options_.shot(list, screen, path, &error))
+    return "error: cannot save " + path + ": " + error;
+  return "ok saved " + path + " (" + std::to_string(screen.x) + " x " + std::to_string(screen.y) +
+         ")";
+}
+
+std::string DriverUsage(const std::string& program) {
+  return "usage: " + program +
+         " [--seed N] [--size WxH] [--help]\n"
+         "Runs the game headless and reads one command a line from standard input:\n"
+         "  " +
+         kCommands +
+         "\n"
+         "Each command answers one line, \"ok ...\" or \"error: ...\"; log lines start with "
+         "\"[\".\n"
+         "The data folder is $ZORVAN_DATA_DIR, else the player's data folder's \"driver\" "
+         "folder.\n";
+}
+
+int RunDriver(const std::string& program, const std::vector<std::string>& args, std::istream& in,
+              std::ostream& out, std::ostream& err) {
+  DriverOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      out << DriverUsage(program);
+      return 0;
+    }
+    if (a == "--seed" && hasValue) {
+      const std::string& v = args[++i];
+      errno = 0;
+      char* end = nullptr;
+      const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || errno != 0 || end != v.c_str() + v.size()) {
+        err << program << ": bad seed " << Quoted(v) << "\n" << DriverUsage(program);
+        return 2;
+      }
+      options.seed = seed;
+    } else if (a == "--size" && hasValue) {
+      const std::string& v = args[++i];
+      const size_t x = v.find('x');
+      const auto w = x == std::string::npos ? std::nullopt : Integer(v.substr(0, x), 16, 8192);
+      const auto h = x == std::string::npos ? std::nullopt : Integer(v.substr(x + 1), 16, 8192);
+      if (!w || !h) {
+        err << program << ": bad size " << Quoted(v) << " (WxH, 16 to 8192 each)\n"
+            << DriverUsage(program);
+        return 2;
+      }
+      options.screen = {static_cast<int>(*w), static_cast<int>(*h)};
+    } else {
+      err << program << ": unknown option " << Quoted(a) << "\n" << DriverUsage(program);
+      return 2;
+    }
+  }
+  options.shot = BuildShotFunction();
+  engine::SetLogToStderr(false);
+  Driver d(out, std::move(options));
+  if (!d.Start()) return 1;
+  d.Run(in);
+  return 0;
+}
+
+}  // namespace driver

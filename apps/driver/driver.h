@@ -1,0 +1,121 @@
+#pragma once
+// The automation driver: the whole game, headless, under a line protocol. It reads one command a
+// line and answers each with one line, "ok ..." or "error: <reason>", then goes on. The engine's
+// log lines ("[info] ...", "[warning] ...", "[error] ...") go to the same output as they are
+// logged, so they stand in order before the answer of the command that caused them. Every line
+// is flushed as it is written.
+//
+//   frames N     advance N frames (0 to 1,000,000)
+//   wait S       advance S seconds of game time, in whole frames (1/60 s each)
+//   tap X Y      pointer down and up at a point of the 1080 x 1920 reference screen (origin top
+//                left); runs the frame that reads it
+//   holder K     tap the centre of holder K of the board (0-based, the level's map order)
+//   press TEXT   tap the active, interactable button (or clickable, such as a level tile) whose
+//                label is TEXT and that a player can reach
+//   click NAME   the same for the button or clickable on the object named NAME
+//   key NAME     press and release a key ("escape", "c", "space", ...)
+//   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
+//                stored preferences
+//   shot PATH    save the frame as a PNG file, drawn by the software renderer
+//   quit         end
+//
+// tap, holder, press, click and key each run one frame: the one that reads the input.
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/math.h"
+
+namespace engine {
+class Engine;
+class Object;
+struct DrawList;
+}  // namespace engine
+
+namespace driver {
+
+// Draws a frame into a PNG file at `path`; false with `error` set when it cannot.
+using ShotFunction = std::function<bool(const engine::DrawList& list, engine::Vec2Int size,
+                                        const std::string& path, std::string* error)>;
+
+// The renderer of this build (SDL's software renderer), or an empty function when the build
+// has none.
+ShotFunction BuildShotFunction();
+
+struct DriverOptions {
+  // The seed of the game's random source.
+  uint64_t seed = 1;
+  // The headless screen in pixels; taps in reference pixels are scaled to it.
+  engine::Vec2Int screen{1080, 1920};
+  std::string startScene = "Zorvan_Start";
+  ShotFunction shot;
+};
+
+class Driver {
+ public:
+  static constexpr float kReferenceWidth = 1080;
+  static constexpr float kReferenceHeight = 1920;
+  static constexpr long kMaxFrames = 1000000;
+
+  // Log lines go to `out` from now until the driver is destroyed.
+  explicit Driver(std::ostream& out, DriverOptions options = {});
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Opens the log and the preferences in the data folder, then the start scene, and runs its
+  // first frame. False (and an "error: ..." line) when the start scene cannot be opened.
+  bool Start();
+  // Runs one command and writes its answer; false once the driver has ended (quit, or the game
+  // asked to quit).
+  bool Execute(std::string_view line);
+  // Executes every line until the driver ends or the input does.
+  void Run(std::istream& in);
+
+  engine::Engine& GetEngine() { return *engine_; }
+
+ private:
+  using Args = std::vector<std::string>;
+  // The command's answer (without the line end); it starts with "ok" or "error: ".
+  std::string Dispatch(const std::string& command, const std::string& rest);
+  std::string Frames(const std::string& rest);
+  std::string Wait(const std::string& rest);
+  std::string Tap(const std::string& rest);
+  std::string Holder(const std::string& rest);
+  std::string Press(const std::string& label);
+  std::string Click(const std::string& name);
+  std::string Key(const std::string& name);
+  std::string State();
+  std::string Shot(const std::string& path);
+
+  // Runs up to n frames, fewer when the game asks to quit; the number run.
+  long StepFrames(long n);
+  // Taps the middle of the object and runs the frame; the answer's text after "ok ".
+  std::string TapObject(engine::Object& o, const std::string& what);
+  // "frame 12, 0.200 s", and "; the game ended" once it has.
+  std::string Clock() const;
+  void Write(std::string_view line);
+
+  std::ostream& out_;
+  std::mutex outMutex_;
+  DriverOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool ended_ = false;
+};
+
+// The usage text, ending in a newline.
+std::string DriverUsage(const std::string& program);
+
+// The driver program: options after the program name ("--seed N", "--size WxH", "--help"),
+// commands from `in`, answers and log lines to `out`, usage errors to `err`. Returns the exit
+// status: 0 after quit or the end of input, 1 when the game cannot start, 2 for a usage error.
+int RunDriver(const std::string& program, const std::vector<std::string>& args, std::istream& in,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace driver
