@@ -7,7 +7,7 @@
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 #include "ui/panels/Zorvan_ClickAction.h"
-#include "ui/panels/Zorvan_ScrollGrid.h"
+#include "ui/panels/Zorvan_GridLayout.h"
 #include "ui/start/Zorvan_SharedUI.h"
 #include "ui/start/Zorvan_Splash.h"
 
@@ -75,7 +75,7 @@ void RegisterGameComponents() {
   auto& r = engine::ComponentRegistry::Get();
   r.Register<Zorvan_ClickAction>("Zorvan_ClickAction");
   r.Register<Zorvan_ShowHidable>("Zorvan_ShowHidable");
-  r.Register<Zorvan_ScrollGrid>("Zorvan_ScrollGrid");
+  r.Register<Zorvan_GridLayout>("Zorvan_GridLayout");
   r.Register<Zorvan_PopUpPanel>("Zorvan_PopUpPanel");
   r.Register<Zorvan_LoadingPanel>("Zorvan_LoadingPanel");
   r.Register<Zorvan_ConsentPanel>("Zorvan_ConsentPanel");

@@ -36,12 +36,41 @@ std::string ShakeClip() {
          pos + "]}\n";
 }
 
+// One track of two keys; the second eased.
+std::string Track(const char* name, float t, float from, float to, const char* ease) {
+  return std::string(" \"") + name + "\": [{\"time\": 0, \"value\": " + Num(from) +
+         "}, {\"time\": " + Num(t) + ", \"value\": " + Num(to) + ", \"ease\": \"" + ease + "\"}]";
+}
+
+std::string Clip(float duration, const std::vector<std::string>& tracks) {
+  std::string out = "{\"duration\": " + Num(duration) + ", \"loop\": false";
+  for (const auto& t : tracks) out += ",\n" + t;
+  return out + "}\n";
+}
+
+// A panel grows from 0.85 with a slight overshoot while it fades in, and leaves quicker.
+constexpr float kPanelSmall = 0.85f;
+constexpr float kShowSeconds = 0.25f;
+constexpr float kHideSeconds = 0.2f;
+// The loading curtain fades over the whole screen; the scene loader sets its speed.
+constexpr float kCurtainSeconds = 0.5f;
+
 }  // namespace
 
 std::vector<ClipFile> WriteClips() {
   return {{"anim/Scaleup.json", ScaleClip(1, kPickedScale)},
           {"anim/Scaledown.json", ScaleClip(kPickedScale, 1)},
-          {"anim/Shake.json", ShakeClip()}};
+          {"anim/Shake.json", ShakeClip()},
+          {"anim/PanelShow.json",
+           Clip(kShowSeconds, {Track("scale", kShowSeconds, kPanelSmall, 1, "outBack"),
+                               Track("alpha", 0.15f, 0, 1, "out")})},
+          {"anim/PanelHide.json",
+           Clip(kHideSeconds, {Track("scale", kHideSeconds, 1, kPanelSmall, "in"),
+                               Track("alpha", kHideSeconds, 1, 0, "in")})},
+          {"anim/CurtainShow.json",
+           Clip(kCurtainSeconds, {Track("alpha", kCurtainSeconds, 0, 1, "inOut")})},
+          {"anim/CurtainHide.json",
+           Clip(kCurtainSeconds, {Track("alpha", kCurtainSeconds, 1, 0, "inOut")})}};
 }
 
 }  // namespace assetgen

@@ -1,5 +1,5 @@
 // zorvan_assetgen [assets folder]: writes the game's pictures (PNG), sounds (16-bit mono WAV)
-// and the ball's animation clips into the assets folder (by default the source tree's). The
+// and the animation clips into the assets folder (by default the source tree's). The
 // output is the same, byte for byte, on every run.
 #include <cstdio>
 #include <filesystem>

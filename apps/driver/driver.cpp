@@ -25,6 +25,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
 #include "platform/world/draw_list.h"
@@ -165,65 +166,6 @@ std::vector<Clickable> Clickables(const engine::Engine& eng) {
   return out;
 }
 
-// The middle of the object in the input's screen pixels (origin bottom left).
-bool MiddleOf(const engine::Object& o, engine::Vec2Int screen, engine::Vec2& at) {
-  engine::UiRect r;
-  if (!engine::UiLayoutRect(o, screen, r)) return false;
-  at = {r.Center().x, static_cast<float>(screen.y) - r.Center().y};
-  return true;
-}
-
-std::string Names(const std::vector<Clickable>& list) {
-  std::string s;
-  for (const auto& k : list) s += (s.empty() ? "" : ", ") + k.object->Name();
-  return s;
-}
-
-void CollectNamed(engine::Object* o, const std::string& name, std::vector<engine::Object*>& out) {
-  if (!o->ActiveInHierarchy()) return;
-  if (o->Name() == name) out.push_back(o);
-  for (engine::Object* c : o->Children()) CollectNamed(c, name, out);
-}
-
-// Of the clickables found for `what`, the one a player can press (interactable, and its middle
-// reaches it); otherwise an error that names why there is none, or more than one.
-struct Pick {
-  Clickable chosen;
-  std::string error;
-};
-
-Pick PickReachable(const std::vector<Clickable>& found, const std::string& what,
-                   engine::Vec2Int screen) {
-  std::vector<Clickable> interactable;
-  for (const auto& k : found) {
-    if (k.Interactable()) interactable.push_back(k);
-  }
-  if (interactable.empty()) return {{}, "error: " + what + " is not interactable"};
-  std::vector<Clickable> reachable;
-  std::string covered;
-  for (const auto& k : interactable) {
-    engine::Vec2 at;
-    if (!MiddleOf(*k.object, screen, at)) {
-      covered = what + " is not on a drawn canvas";
-      continue;
-    }
-    const engine::UiHit hit = engine::UiRaycast(at);
-    if (hit.handler == k.object) {
-      reachable.push_back(k);
-    } else {
-      const engine::Object* by = hit.handler ? hit.handler : hit.target;
-      covered = by ? what + " is covered by " + by->Name() : what + " cannot be hit at its middle";
-    }
-  }
-  if (reachable.empty()) return {{}, "error: " + covered};
-  if (reachable.size() > 1) {
-    return {{},
-            "error: " + std::to_string(reachable.size()) + " can be pressed for " + what + " (" +
-                Names(reachable) + "); use click NAME"};
-  }
-  return {reachable.front(), {}};
-}
-
 }  // namespace
 
 Driver::Driver(std::ostream& out, DriverOptions options) : out_(out), options_(std::move(options)) {
@@ -234,11 +176,23 @@ Driver::Driver(std::ostream& out, DriverOptions options) : out_(out), options_(s
   });
 }
 
+Driver::Driver(engine::Engine& eng, std::ostream& out, DriverOptions options)
+    : out_(out), options_(std::move(options)), engine_(&eng) {
+  engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
+    std::lock_guard lock(outMutex_);
+    out_ << '[' << engine::LogLevelTag(level) << "] " << text << '\n';
+    out_.flush();
+  });
+}
+
 Driver::~Driver() {
-  engine_.reset();
+  const bool owned = owned_ != nullptr;
+  owned_.reset();
   engine::SetLogSink({});
-  engine::ClosePrefs();
-  engine::CloseRunLogFile();
+  if (owned) {
+    engine::ClosePrefs();
+    engine::CloseRunLogFile();
+  }
 }
 
 void Driver::Write(std::string_view line) {
@@ -258,7 +212,8 @@ bool Driver::Start() {
 
   auto backend = std::make_unique<engine::HeadlessBackend>();
   backend->SetScreenSize(options_.screen);
-  engine_ = std::make_unique<engine::Engine>(std::move(backend));
+  owned_ = std::make_unique<engine::Engine>(std::move(backend));
+  engine_ = owned_.get();
   RegisterGameComponents();
   if (!engine_->LoadSceneNow(options_.startScene)) {
     Write("error: cannot open the start scene " + options_.startScene + " (see the log above)");
@@ -411,53 +366,45 @@ std::string Driver::Holder(const std::string& rest) {
   return answer + ", " + Clock();
 }
 
-std::string Driver::TapObject(engine::Object& o, const std::string& what) {
-  engine::Vec2 at;
-  MiddleOf(o, engine_->GetBackend().ScreenSize(), at);
-  engine_->GetInput().QueueTap(at);
-  StepFrames(1);
-  return "ok " + what + ", " + Clock();
-}
-
 std::string Driver::Press(const std::string& label) {
   if (label.empty()) return "error: press needs a button's label: press TEXT";
-  std::vector<Clickable> found;
+  std::string why;
+  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
+    const std::string name = b->GetObject()->Name();
+    if (!engine::UiQuery::PressButton(label, why)) return "error: " + why;
+    StepFrames(1);
+    return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
+  }
+  // No button: a clickable labelled so, such as a level tile by its number.
+  for (const auto& k : Clickables(*engine_)) {
+    const engine::Text* t = k.Label();
+    if (k.button != nullptr || t == nullptr || t->GetText() != label) continue;
+    if (!engine::UiQuery::Reachable(*k.object, why)) return "error: " + why;
+    engine::ClickObject(*k.object);
+    StepFrames(1);
+    return "ok pressed " + Quoted(label) + " on " + k.object->Name() + ", " + Clock();
+  }
+  engine::UiQuery::PressButton(label, why);
   std::string labels;
   int listed = 0;
   for (const auto& k : Clickables(*engine_)) {
     const engine::Text* t = k.Label();
     if (t == nullptr) continue;
-    if (t->GetText() == label) found.push_back(k);
     if (++listed <= kLabelsListed) {
       labels += (labels.empty() ? "" : ", ") + Quoted(t->GetText());
     } else if (listed == kLabelsListed + 1) {
       labels += ", ...";
     }
   }
-  if (found.empty()) {
-    return "error: no active button labelled " + Quoted(label) +
-           " (labels: " + (labels.empty() ? "none" : labels) + ")";
-  }
-  const std::string what = "the button labelled " + Quoted(label);
-  const Pick pick = PickReachable(found, what, engine_->GetBackend().ScreenSize());
-  if (!pick.error.empty()) return pick.error;
-  return TapObject(*pick.chosen.object,
-                   "pressed " + Quoted(label) + " on " + pick.chosen.object->Name());
+  return "error: " + why + " (labels: " + (labels.empty() ? "none" : labels) + ")";
 }
 
 std::string Driver::Click(const std::string& name) {
   if (name.empty()) return "error: click needs an object's name: click NAME";
-  std::vector<engine::Object*> named;
-  for (engine::Object* root : engine_->Roots()) CollectNamed(root, name, named);
-  if (named.empty()) return "error: no active object named " + Quoted(name);
-  std::vector<Clickable> found;
-  for (const auto& k : Clickables(*engine_)) {
-    if (std::find(named.begin(), named.end(), k.object) != named.end()) found.push_back(k);
-  }
-  if (found.empty()) return "error: " + Quoted(name) + " has no button or clickable";
-  const Pick pick = PickReachable(found, Quoted(name), engine_->GetBackend().ScreenSize());
-  if (!pick.error.empty()) return pick.error;
-  return TapObject(*pick.chosen.object, "clicked " + Quoted(name));
+  std::string why;
+  if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
+  StepFrames(1);
+  return "ok clicked " + Quoted(name) + ", " + Clock();
 }
 
 std::string Driver::Key(const std::string& rest) {
@@ -490,7 +437,7 @@ std::string Driver::State() {
   j["panels"] = std::move(panels);
 
   Json texts = Json::array();
-  for (const auto* t : engine_->FindObjectsOfType<engine::Text>()) {
+  for (const auto* t : engine::UiQuery::ActiveTexts()) {
     texts.push_back({{"object", t->GetObject()->Name()}, {"text", t->GetText()}});
   }
   j["texts"] = std::move(texts);

@@ -10,8 +10,9 @@
 //   tap X Y      pointer down and up at a point of the 1080 x 1920 reference screen (origin top
 //                left); runs the frame that reads it
 //   holder K     tap the centre of holder K of the board (0-based, the level's map order)
-//   press TEXT   tap the active, interactable button (or clickable, such as a level tile) whose
-//                label is TEXT and that a player can reach
+//   press TEXT   click the active, interactable button whose label is TEXT (the topmost), or
+//                else a clickable labelled so (a level tile by its number), when a player could
+//                reach it (nothing in front)
 //   click NAME   the same for the button or clickable on the object named NAME
 //   key NAME     press and release a key ("escape", "c", "space", ...)
 //   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
@@ -63,8 +64,12 @@ class Driver {
   static constexpr float kReferenceHeight = 1920;
   static constexpr long kMaxFrames = 1000000;
 
-  // Log lines go to `out` from now until the driver is destroyed.
+  // A driver that runs the game itself (Start). Log lines go to `out` from now until the driver
+  // is destroyed.
   explicit Driver(std::ostream& out, DriverOptions options = {});
+  // A driver of an engine the caller made and opened a scene in (tests with services of their
+  // own); it needs no Start, and leaves the engine, preferences and log file to the caller.
+  Driver(engine::Engine& eng, std::ostream& out, DriverOptions options = {});
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -79,6 +84,8 @@ class Driver {
   void Run(std::istream& in);
 
   engine::Engine& GetEngine() { return *engine_; }
+  // The driver has ended: quit, or the game asked to quit.
+  bool Ended() const { return ended_; }
 
  private:
   using Args = std::vector<std::string>;
@@ -97,7 +104,6 @@ class Driver {
   // Runs up to n frames, fewer when the game asks to quit; the number run.
   long StepFrames(long n);
   // Taps the middle of the object and runs the frame; the answer's text after "ok ".
-  std::string TapObject(engine::Object& o, const std::string& what);
   // "frame 12, 0.200 s", and "; the game ended" once it has.
   std::string Clock() const;
   void Write(std::string_view line);
@@ -105,7 +111,8 @@ class Driver {
   std::ostream& out_;
   std::mutex outMutex_;
   DriverOptions options_;
-  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Engine> owned_;
+  engine::Engine* engine_ = nullptr;
   bool ended_ = false;
 };
 

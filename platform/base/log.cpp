@@ -9,6 +9,7 @@ namespace {
 std::mutex g_mutex;
 FILE* g_file = nullptr;
 bool g_stderr = true;
+FILE* g_stream = nullptr;  // standard error
 LogCapture* g_capture = nullptr;
 LogSink g_sink;
 
@@ -30,9 +31,12 @@ void Log(LogLevel level, std::string_view text) {
   std::lock_guard lock(g_mutex);
   for (LogCapture* c = g_capture; c != nullptr; c = c->outer_)
     c->lines_.push_back({level, std::string(text)});
-  if (g_stderr)
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()),
+  if (g_stderr) {
+    FILE* out = g_stream != nullptr ? g_stream : stderr;
+    std::fprintf(out, "[%s] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()),
                  text.data());
+    if (g_stream != nullptr) std::fflush(out);
+  }
   if (g_file != nullptr) {
     std::fprintf(g_file, "[%s] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()),
                  text.data());
@@ -65,6 +69,11 @@ void CloseRunLogFile() {
   std::lock_guard lock(g_mutex);
   if (g_file != nullptr) std::fclose(g_file);
   g_file = nullptr;
+}
+
+void SetLogStream(FILE* stream) {
+  std::lock_guard lock(g_mutex);
+  g_stream = stream;
 }
 
 void SetLogToStderr(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: one line per message, with a level. Lines go to standard error and to the
 // current run's log file in the data folder; tests capture them with LogCapture.
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ void CloseRunLogFile();
 
 // Standard error output can be silenced (tests and tools that print their own output).
 void SetLogToStderr(bool on);
+// Where that output goes instead of standard error (the automation driver writes the lines to
+// standard output, in order with its answers); each line is flushed as it is written.
+void SetLogStream(std::FILE* stream);
 
 // Every line also goes to the sink while one is set (an empty function ends it), as it is
 // logged, from whichever thread logged it; lines reach the sink one at a time.

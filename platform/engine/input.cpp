@@ -6,6 +6,8 @@ void Input::BeginFrame() {
   pointerDown_ = false;
   pointerUp_ = false;
   pointerEvents_.clear();
+  wheel_ = wheelQueued_;
+  wheelQueued_ = 0;
   if (!keysDown_.empty()) keysDown_.clear();
   if (!keysUp_.empty()) keysUp_.clear();
   for (const InputEvent& e : queued_) {

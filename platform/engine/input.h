@@ -39,6 +39,8 @@ class Input {
     QueuePointerDown(screen);
     QueuePointerUp(screen);
   }
+  // Mouse-wheel notches, positive away from the user (scrolls toward the start of a list).
+  void QueueWheel(float notches) { wheelQueued_ += notches; }
   void QueueKeyDown(std::string key) { Queue({InputEventKind::KeyDown, {}, std::move(key)}); }
   void QueueKeyUp(std::string key) { Queue({InputEventKind::KeyUp, {}, std::move(key)}); }
 
@@ -47,6 +49,7 @@ class Input {
   bool PointerWentUp() const { return pointerUp_; }
   bool PointerHeld() const { return pointerHeld_; }
   Vec2 PointerPosition() const { return pointer_; }
+  float WheelDelta() const { return wheel_; }
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
   bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
@@ -74,6 +77,8 @@ class Input {
   bool pointerUp_ = false;
   bool pointerHeld_ = false;
   bool pointerOverUi_ = false;
+  float wheelQueued_ = 0;
+  float wheel_ = 0;
 };
 
 }  // namespace engine

@@ -58,6 +58,10 @@ void Inspect(const Object& o, UiNode& n) {
     }
     if (auto* gr = dynamic_cast<Graphic*>(c)) n.raycast = n.raycast || gr->RaycastTarget();
     if (dynamic_cast<PointerClickHandler*>(c) != nullptr) n.raycast = n.handler = true;
+    if (auto* sr = dynamic_cast<ScrollRect*>(c)) {
+      n.scroll = sr;
+      n.raycast = true;
+    }
   }
 }
 
@@ -71,18 +75,27 @@ bool Pressed(const Object& o) {
   return false;
 }
 
-void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out) {
+bool Overlaps(Vec2 amin, Vec2 amax, Vec2 bmin, Vec2 bmax) {
+  return amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y && bmin.y < amax.y;
+}
+
+void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out, bool cull) {
   const UiNode p = out[static_cast<size_t>(parentIndex)];
   const Vec2 psize = p.max - p.min;
-  Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, pos, size;
-  if (const auto* rt = o.GetComponent<RectTransform>()) {
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, size;
+  if (rt != nullptr) {
     amin = rt->AnchorMin();
     amax = rt->AnchorMax();
     pivot = rt->Pivot();
-    pos = rt->Position();
     size = rt->Size();
   }
   const Vec2 wh{(amax.x - amin.x) * psize.x + size.x, (amax.y - amin.y) * psize.y + size.y};
+  // A scroll view's content: measured before it is placed (the offset may be clamped).
+  if (p.scroll != nullptr && rt != nullptr && p.scroll->Content() == rt) {
+    p.scroll->SetMeasured(psize, wh);
+  }
+  const Vec2 pos = rt != nullptr ? rt->Position() : Vec2{};
   const Vec3 lp = o.LocalPosition();
   const Vec2 at{p.min.x + (amin.x + (amax.x - amin.x) * pivot.x) * psize.x + pos.x + lp.x,
                 p.min.y + (amin.y + (amax.y - amin.y) * pivot.y) * psize.y + pos.y + lp.y};
@@ -99,11 +112,19 @@ void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out) {
   n.max = {(1 - pivot.x) * wh.x, (1 - pivot.y) * wh.y};
   n.parent = parentIndex;
   n.raycast = n.handler = false;
+  n.scroll = nullptr;
+  Vec2 bmin, bmax;
+  WindowBox(n, bmin, bmax);
+  if (cull && !Overlaps(bmin, bmax, p.clipMin, p.clipMax)) return;
   Inspect(o, n);
+  if (n.scroll != nullptr) {
+    n.clipMin = {std::max(p.clipMin.x, bmin.x), std::max(p.clipMin.y, bmin.y)};
+    n.clipMax = {std::min(p.clipMax.x, bmax.x), std::min(p.clipMax.y, bmax.y)};
+  }
   const auto index = static_cast<int32_t>(out.size());
   out.push_back(n);
   for (Object* child : o.Children()) {
-    if (!child->IsDestroyed() && child->ActiveSelf()) LayOut(*child, index, out);
+    if (!child->IsDestroyed() && child->ActiveSelf()) LayOut(*child, index, out, cull);
   }
 }
 
@@ -220,19 +241,89 @@ void CanvasGroup::Visit(FieldVisitor& v) {
   v("interactable", interactable_);
 }
 
+// --- ScrollRect ---
+
+Vec2 ScrollRect::Offset() const {
+  const RectTransform* c = content_.get();
+  return c == nullptr ? Vec2{} : -c->Position();
+}
+
+bool ScrollRect::Remeasure() const {
+  UiRect r;
+  return UiLayoutRect(*GetObject(), ScreenSize(), r);
+}
+
+Vec2 ScrollRect::MaxOffset() const {
+  Remeasure();
+  return maxOffset_;
+}
+
+void ScrollRect::SetOffset(Vec2 offset) {
+  RectTransform* c = content_.get();
+  if (c == nullptr) return;
+  if (!measured_) Remeasure();
+  Vec2 at = c->Position();
+  if (horizontal_) at.x = -(measured_ ? std::clamp(offset.x, 0.0f, maxOffset_.x) : offset.x);
+  if (vertical_) at.y = -(measured_ ? std::clamp(offset.y, 0.0f, maxOffset_.y) : offset.y);
+  c->SetPosition(at);
+}
+
+float ScrollRect::VerticalPosition() const {
+  const float most = MaxOffset().y;
+  return most > 0 ? Offset().y / most : 0;
+}
+
+void ScrollRect::SetVerticalPosition(float t) {
+  SetOffset({Offset().x, std::clamp(t, 0.0f, 1.0f) * MaxOffset().y});
+}
+
+void ScrollRect::SetMeasured(Vec2 viewport, Vec2 content) {
+  viewport_ = viewport;
+  maxOffset_ = {horizontal_ ? std::max(0.0f, content.x - viewport.x) : 0,
+                vertical_ ? std::max(0.0f, content.y - viewport.y) : 0};
+  measured_ = true;
+  SetOffset(Offset());
+}
+
+void ScrollRect::ScrollIntoView(const Object& o) {
+  const Vec2Int window = ScreenSize();
+  UiRect view, r;
+  if (!UiLayoutRect(*GetObject(), window, view) || !UiLayoutRect(o, window, r)) return;
+  if (!(viewport_.x > 0 && viewport_.y > 0) || !(view.w > 0 && view.h > 0)) return;
+  const Vec2 perUnit{view.w / viewport_.x, view.h / viewport_.y};  // window pixels
+  Vec2 by;
+  if (r.x < view.x)
+    by.x = (r.x - view.x) / perUnit.x;
+  else if (r.x + r.w > view.x + view.w)
+    by.x = (r.x + r.w - view.x - view.w) / perUnit.x;
+  if (r.y < view.y)
+    by.y = (r.y - view.y) / perUnit.y;
+  else if (r.y + r.h > view.y + view.h)
+    by.y = (r.y + r.h - view.y - view.h) / perUnit.y;
+  ScrollBy(by);
+}
+
+void ScrollRect::Visit(FieldVisitor& v) {
+  v("content", content_);
+  v("vertical", vertical_);
+  v("horizontal", horizontal_);
+}
+
 // --- layout ---
 
-void LayoutUi(Vec2Int window, std::vector<UiNode>& out) {
+void LayoutUi(Vec2Int window, std::vector<UiNode>& out, bool cull) {
   out.clear();
   canvases.clear();
   for (const Canvas* c : Roster<Canvas>::Members()) {
     if (Drawn(c)) canvases.push_back(c);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+  // (std::sort with a total order: a stable sort would take a buffer from the heap each time.)
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     const bool ao = a->RenderMode() == CanvasRenderMode::Overlay;
     const bool bo = b->RenderMode() == CanvasRenderMode::Overlay;
     if (ao != bo) return bo;  // camera space below overlay
-    return a->SortOrder() < b->SortOrder();
+    if (a->SortOrder() != b->SortOrder()) return a->SortOrder() < b->SortOrder();
+    return a->CreationOrder() < b->CreationOrder();
   });
   for (const Canvas* c : canvases) {
     const float s = c->ScaleFactorFor(window);
@@ -244,9 +335,51 @@ void LayoutUi(Vec2Int window, std::vector<UiNode>& out) {
     const auto index = static_cast<int32_t>(out.size());
     out.push_back(root);
     for (Object* child : root.object->Children()) {
-      if (!child->IsDestroyed() && child->ActiveSelf()) LayOut(*child, index, out);
+      if (!child->IsDestroyed() && child->ActiveSelf()) LayOut(*child, index, out, cull);
     }
   }
+}
+
+void WindowBox(const UiNode& n, Vec2& min, Vec2& max) {
+  const Vec2 corners[] = {n.toWindow.Apply(n.min), n.toWindow.Apply({n.max.x, n.min.y}),
+                          n.toWindow.Apply(n.max), n.toWindow.Apply({n.min.x, n.max.y})};
+  min = max = corners[0];
+  for (const Vec2& c : corners) {
+    min = {std::min(min.x, c.x), std::min(min.y, c.y)};
+    max = {std::max(max.x, c.x), std::max(max.y, c.y)};
+  }
+}
+
+namespace {
+
+bool Inside(const UiNode& n, Vec2 window) {
+  if (window.x < n.clipMin.x || window.x >= n.clipMax.x || window.y < n.clipMin.y ||
+      window.y >= n.clipMax.y) {
+    return false;
+  }
+  const Affine2& m = n.toWindow;
+  const float det = m.a * m.d - m.b * m.c;
+  if (det == 0) return false;
+  const float x = window.x - m.tx, y = window.y - m.ty;
+  const Vec2 local{(m.d * x - m.c * y) / det, (m.a * y - m.b * x) / det};
+  return local.x >= n.min.x && local.x < n.max.x && local.y >= n.min.y && local.y < n.max.y;
+}
+
+}  // namespace
+
+int32_t HitIndex(const std::vector<UiNode>& laid, Vec2 window) {
+  for (size_t i = laid.size(); i-- > 0;) {
+    const UiNode& n = laid[i];
+    if (n.raycast && n.blocks && Inside(n, window)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t ScrollIndex(const std::vector<UiNode>& laid, int32_t index) {
+  for (int32_t at = index; at >= 0; at = laid[static_cast<size_t>(at)].parent) {
+    if (laid[static_cast<size_t>(at)].scroll != nullptr) return at;
+  }
+  return -1;
 }
 
 UiRect WindowRect(const UiNode& n) {
@@ -258,7 +391,7 @@ UiRect WindowRect(const UiNode& n) {
 }
 
 bool UiLayoutRect(const Object& o, Vec2Int window, UiRect& out) {
-  LayoutUi(window, queryNodes);
+  LayoutUi(window, queryNodes, false);
   for (const UiNode& n : queryNodes) {
     if (n.object == &o) {
       out = WindowRect(n);

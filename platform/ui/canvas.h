@@ -147,6 +147,65 @@ class CanvasGroup : public Component, public AlphaTarget {
   bool interactable_ = true;
 };
 
+// A viewport that scrolls its content: a long list (a grid of level tiles) moved by dragging
+// or by the mouse wheel over it.
+//
+// The content is an object under the viewport anchored at the viewport's top left (anchors and
+// pivot 0,0); scrolling sets its position to minus the offset, between 0 and how far the
+// content is longer than the viewport (no scrolling when it fits). A press inside the viewport
+// that moves more than 24 reference pixels becomes a drag: the button or tile it began on is
+// not clicked, the content follows the pointer. One wheel notch scrolls 120 reference pixels.
+//
+// The viewport is a mask: what lies under it is drawn and hit only inside the viewport's
+// rectangle; an element entirely outside it is left out together with its children (one that
+// straddles the edge is drawn whole, so a bar drawn after the list covers the overflow).
+// The viewport itself takes the pointer, so a press between tiles still scrolls.
+//
+// Scene fields: "content" (a reference to the content's RectTransform), "vertical" (true),
+// "horizontal" (false).
+class ScrollRect : public Component {
+ public:
+  static constexpr float kDragThreshold = 24;  // reference pixels
+  static constexpr float kWheelStep = 120;     // reference pixels per notch
+
+  RectTransform* Content() const { return content_.get(); }
+  void SetContent(RectTransform* content) { content_ = content; }
+  bool Vertical() const { return vertical_; }
+  bool Horizontal() const { return horizontal_; }
+  void SetAxes(bool horizontal, bool vertical) {
+    horizontal_ = horizontal;
+    vertical_ = vertical;
+  }
+
+  // How far the content is scrolled and how far it can be (reference pixels, from the last
+  // layout).
+  Vec2 Offset() const;
+  Vec2 MaxOffset() const;
+  // Scrolls to an offset, kept within 0 ... MaxOffset on the axes that scroll.
+  void SetOffset(Vec2 offset);
+  void ScrollBy(Vec2 delta) { SetOffset(Offset() + delta); }
+  // 0 at the top (left), 1 at the end; 0 when the content fits.
+  float VerticalPosition() const;
+  void SetVerticalPosition(float t);
+  // Scrolls as little as needed for the object (under the content) to be wholly in view.
+  void ScrollIntoView(const Object& o);
+
+  void Visit(FieldVisitor& v) override;
+  // Used by the layout: the viewport's and the content's sizes in reference pixels.
+  void SetMeasured(Vec2 viewport, Vec2 content);
+
+ private:
+  // Lays the canvases out now, which measures the view (false when it is not shown).
+  bool Remeasure() const;
+
+  Ref<RectTransform> content_;
+  bool vertical_ = true;
+  bool horizontal_ = false;
+  bool measured_ = false;
+  Vec2 viewport_;
+  Vec2 maxOffset_;
+};
+
 // An element's place in the window: window pixels, origin top left; `rotation` in degrees,
 // clockwise, about the rectangle's centre (as in UiDraw).
 struct UiRect {

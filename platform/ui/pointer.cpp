@@ -1,5 +1,6 @@
 #include "platform/ui/pointer.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,34 +14,29 @@ namespace {
 
 thread_local std::vector<UiNode> nodes;
 
-// The object the current press began on; nothing between presses or when it began on no
-// handler.
-thread_local Ref<Object> pressedObject;
+// The current press: the object it began on (nothing between presses or when it began on no
+// handler), and the scroll view it may drag.
+struct Press {
+  Ref<Object> object;
+  Ref<ScrollRect> scroll;
+  Vec2 start;         // window pixels
+  Vec2 startOffset;   // the scroll view's offset at the press
+  float perUnit = 1;  // window pixels per reference pixel of the scroll view
+  bool dragging = false;
+};
+thread_local Press press;
 
-bool Inside(const UiNode& n, Vec2 window) {
-  const Affine2& m = n.toWindow;
-  const float det = m.a * m.d - m.b * m.c;
-  if (det == 0) return false;
-  const float x = window.x - m.tx, y = window.y - m.ty;
-  const Vec2 local{(m.d * x - m.c * y) / det, (m.a * y - m.b * x) / det};
-  return local.x >= n.min.x && local.x < n.max.x && local.y >= n.min.y && local.y < n.max.y;
-}
-
-UiHit Raycast(const std::vector<UiNode>& laid, Vec2 window) {
-  for (size_t i = laid.size(); i-- > 0;) {
-    const UiNode& n = laid[i];
-    if (!n.raycast || !n.blocks || !Inside(n, window)) continue;
-    UiHit hit;
-    hit.target = n.object;
-    for (int32_t at = static_cast<int32_t>(i); at >= 0; at = laid[static_cast<size_t>(at)].parent) {
-      if (laid[static_cast<size_t>(at)].handler) {
-        hit.handler = laid[static_cast<size_t>(at)].object;
-        break;
-      }
+UiHit HitOf(const std::vector<UiNode>& laid, int32_t index) {
+  UiHit hit;
+  if (index < 0) return hit;
+  hit.target = laid[static_cast<size_t>(index)].object;
+  for (int32_t at = index; at >= 0; at = laid[static_cast<size_t>(at)].parent) {
+    if (laid[static_cast<size_t>(at)].handler) {
+      hit.handler = laid[static_cast<size_t>(at)].object;
+      break;
     }
-    return hit;
   }
-  return {};
+  return hit;
 }
 
 void ShowPressed(Object* o, bool on) {
@@ -58,11 +54,30 @@ Vec2 ToWindow(Vec2 screen, Vec2Int size) {
   return {screen.x, static_cast<float>(size.y) - screen.y};
 }
 
+float PerUnit(const UiNode& n) {
+  return std::sqrt(n.toWindow.c * n.toWindow.c + n.toWindow.d * n.toWindow.d);
+}
+
+// A held press that moved far enough along a scroll view's axes drags it (and clicks nothing).
+void Drag(Vec2 window) {
+  ScrollRect* sr = press.scroll.get();
+  if (sr == nullptr) return;
+  const Vec2 moved = (window - press.start) / press.perUnit;
+  const Vec2 along{sr->Horizontal() ? moved.x : 0, sr->Vertical() ? moved.y : 0};
+  if (!press.dragging && along.Length() <= ScrollRect::kDragThreshold) return;
+  if (!press.dragging) {
+    press.dragging = true;
+    ShowPressed(press.object.get(), false);
+    press.object = Ref<Object>();
+  }
+  sr->SetOffset(press.startOffset - along);
+}
+
 }  // namespace
 
 UiHit UiRaycastWindow(Vec2 window, Vec2Int windowSize) {
   LayoutUi(windowSize, nodes);
-  return Raycast(nodes, window);
+  return HitOf(nodes, HitIndex(nodes, window));
 }
 
 UiHit UiRaycast(Vec2 screen) {
@@ -87,41 +102,67 @@ bool ClickObject(Object& o) {
 
 void RouteUiPointer(Input& input) {
   const auto& events = input.PointerEvents();
-  Object* pressed = pressedObject.get();
-  if (events.empty() && pressed == nullptr) return;
-  if (Roster<Canvas>::Members().empty() && pressed == nullptr) {
+  const bool held = press.object || press.scroll;
+  if (events.empty() && !held && input.WheelDelta() == 0) return;
+  if (Roster<Canvas>::Members().empty() && !held) {
     input.SetPointerOverUi(false);
     return;
   }
   const Vec2Int size = ScreenSize();
   bool tookPress = false;
   bool laidOut = false;
-  auto hitAt = [&](Vec2 screen) {
+  auto hitAt = [&](Vec2 window) {
     if (!laidOut) LayoutUi(size, nodes);
     laidOut = true;
-    return Raycast(nodes, ToWindow(screen, size));
+    return HitIndex(nodes, window);
   };
   for (const PointerEvent& e : events) {
+    const Vec2 at = ToWindow(e.position, size);
     if (e.kind == InputEventKind::PointerDown) {
-      ShowPressed(pressedObject.get(), false);
-      const UiHit hit = hitAt(e.position);
+      ShowPressed(press.object.get(), false);
+      press = Press{};
+      const int32_t index = hitAt(at);
+      const UiHit hit = HitOf(nodes, index);
       tookPress = tookPress || hit.target != nullptr;
-      pressedObject = hit.handler != nullptr ? hit.handler->GetRef() : Ref<Object>();
-    } else if (e.kind == InputEventKind::PointerUp) {
-      Object* was = pressedObject.get();
-      pressedObject = Ref<Object>();
+      if (hit.handler != nullptr) press.object = hit.handler->GetRef();
+      if (const int32_t s = ScrollIndex(nodes, index); s >= 0) {
+        press.scroll = nodes[static_cast<size_t>(s)].scroll;
+        press.start = at;
+        press.startOffset = press.scroll->Offset();
+        press.perUnit = PerUnit(nodes[static_cast<size_t>(s)]);
+      }
+    } else if (e.kind == InputEventKind::PointerMove) {
+      if (press.scroll) {
+        Drag(at);
+        laidOut = false;
+      }
+    } else {
+      if (press.scroll) Drag(at);
+      Object* was = press.object.get();
+      press = Press{};
+      laidOut = false;
       if (was == nullptr) continue;
       ShowPressed(was, false);
-      if (hitAt(e.position).handler == was) {
+      if (HitOf(nodes, hitAt(at)).handler == was) {
         ClickObject(*was);
         laidOut = false;  // the click may have changed what is shown
       }
     }
   }
+  const Vec2 pointer = ToWindow(input.PointerPosition(), size);
+  int32_t over = hitAt(pointer);
+  if (input.WheelDelta() != 0) {
+    if (const int32_t s = ScrollIndex(nodes, over); s >= 0) {
+      ScrollRect* sr = nodes[static_cast<size_t>(s)].scroll;
+      const float by = -input.WheelDelta() * ScrollRect::kWheelStep;
+      sr->ScrollBy({sr->Vertical() ? 0 : by, sr->Vertical() ? by : 0});
+      laidOut = false;
+      over = hitAt(pointer);
+    }
+  }
   // While held, the pressed look follows whether the pointer lies on the pressed object.
-  const UiHit over = hitAt(input.PointerPosition());
-  if (Object* held = pressedObject.get()) ShowPressed(held, over.handler == held);
-  input.SetPointerOverUi(tookPress || over.target != nullptr);
+  if (Object* o = press.object.get()) ShowPressed(o, HitOf(nodes, over).handler == o);
+  input.SetPointerOverUi(tookPress || over >= 0);
 }
 
 }  // namespace engine

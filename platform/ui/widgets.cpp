@@ -63,6 +63,7 @@ void RegisterUiComponents() {
   r.Register<Canvas>("Canvas");
   r.Register<RectTransform>("RectTransform");
   r.Register<CanvasGroup>("CanvasGroup");
+  r.Register<ScrollRect>("ScrollRect");
   r.Register<Image>("Image");
   r.Register<Text>("Text");
   r.Register<Button>("Button");

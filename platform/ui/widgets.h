@@ -2,7 +2,8 @@
 // UI widgets: pictures, text and buttons laid out by a canvas (canvas.h) and clicked through the
 // pointer (pointer.h).
 //
-//   Canvas, RectTransform, CanvasGroup, BuildUiDrawList   canvas.h
+//   Canvas, RectTransform, CanvasGroup, ScrollRect,
+//   BuildUiDrawList                                       canvas.h
 //   PointerClickHandler, UiRaycast, ClickObject           pointer.h
 //   Graphic, Image, Text, Button                          here
 #include <memory>
@@ -124,8 +125,8 @@ class Button : public Component, public PointerClickHandler {
   bool pressed_ = false;
 };
 
-// Registers the UI components ("Canvas", "RectTransform", "CanvasGroup", "Image", "Text",
-// "Button") with the component registry.
+// Registers the UI components ("Canvas", "RectTransform", "CanvasGroup", "ScrollRect", "Image",
+// "Text", "Button") with the component registry.
 void RegisterUiComponents();
 
 }  // namespace engine

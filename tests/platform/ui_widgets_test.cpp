@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/log.h"
+#include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/world.h"
 #include "support/engine_fixture.h"
@@ -431,6 +432,54 @@ TEST_F(UiTest, SceneFieldsWithBadNamesFailNamingThePlace) {
       {"type": "Text", "fields": {"alignX": "middle"}}]}]})");
   EXPECT_FALSE(eng.LoadSceneNow("bad2"));
   EXPECT_TRUE(log.Contains("alignX")) << testing::PrintToString(log.Texts());
+}
+
+}  // namespace
+
+namespace {
+
+using engine::UiQuery;
+
+TEST_F(UiTest, QueriesPressAndClickWhatAPlayerCouldTapAndSayWhyNot) {
+  int& play = Count("play");
+  int& corner = Count("corner");
+  std::string error;
+  EXPECT_EQ(UiQuery::FindButtonByLabel("Play"), ButtonOf("play"));
+  EXPECT_TRUE(UiQuery::PressButton("Play", error)) << error;
+  EXPECT_TRUE(UiQuery::ClickNamed("corner", error)) << error;
+  EXPECT_EQ(play, 1);
+  EXPECT_EQ(corner, 1);
+  EXPECT_EQ(UiQuery::ActiveTextStrings(), (std::vector<std::string>{"Play"}));
+
+  struct Refusal {
+    bool press;  // PressButton, else ClickNamed
+    const char* what;
+    const char* error;
+  };
+  const Refusal refusals[] = {
+      {true, "OK", "no active button labelled 'OK'"},
+      {false, "ok", "'ok' is not active on any canvas"},
+      {false, "nobody", "no object named 'nobody'"},
+      {false, "bar", "'bar' has no button or clickable"},
+  };
+  for (const Refusal& r : refusals) {
+    error.clear();
+    EXPECT_FALSE(r.press ? UiQuery::PressButton(r.what, error)
+                         : UiQuery::ClickNamed(r.what, error));
+    EXPECT_EQ(error, r.error);
+  }
+  Find("panel")->SetActive(true);
+  EXPECT_EQ(UiQuery::ActiveTextStrings(), (std::vector<std::string>{"Play", "OK"}));
+  EXPECT_FALSE(UiQuery::PressButton("Play", error));
+  EXPECT_EQ(error, "'play' is covered by 'card'");
+  EXPECT_TRUE(UiQuery::PressButton("OK", error)) << error;
+  ButtonOf("ok")->SetInteractable(false);
+  EXPECT_FALSE(UiQuery::PressButton("OK", error));
+  EXPECT_EQ(error, "the button labelled 'OK' is not interactable");
+  EXPECT_FALSE(UiQuery::ClickNamed("ok", error));
+  EXPECT_EQ(error, "'ok' is not interactable");
+  EXPECT_EQ(play, 1);
+  EXPECT_EQ(corner, 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
-#include "ui/panels/Zorvan_ScrollGrid.h"
+#include "ui/panels/Zorvan_GridLayout.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -69,8 +69,10 @@ void Zorvan_LevelsPanel::GameMode(::GameMode m) {
     tile->MViewModel({L, c + 1 < L.no, c >= L.no});
   }
   // The open level comes into view.
-  if (auto* grid = _content ? _content->GetComponent<Zorvan_ScrollGrid>() : nullptr)
-    grid->ScrollToChild(Zorvan_ResourceManager::GetCompletedLevel(m));
+  if (auto* grid = _content ? _content->GetComponent<Zorvan_GridLayout>() : nullptr) {
+    const size_t open = static_cast<size_t>(Zorvan_ResourceManager::GetCompletedLevel(m));
+    if (open < _tiles.size() && _tiles[open]) grid->BringIntoView(_tiles[open]->GetObject());
+  }
   // Tiles beyond a shorter list would offer another mode's levels: they are put away.
   for (size_t i = levels.size(); i < _tiles.size(); ++i) {
     if (auto* tile = _tiles[i].get()) tile->GetObject()->SetActive(false);

@@ -1,0 +1,172 @@
+#include "platform/ui/ui_query.h"
+
+#include "platform/engine/engine.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+Vec2Int WindowSize() {
+  return Engine::Exists() ? Engine::Get().GetBackend().ScreenSize() : Vec2Int{1080, 1920};
+}
+
+// Laid-out nodes for a query (kept apart from drawing's and routing's).
+const std::vector<UiNode>& Laid() {
+  static thread_local std::vector<UiNode> nodes;
+  LayoutUi(WindowSize(), nodes);
+  return nodes;
+}
+
+bool HasClickHandler(const Object& o) {
+  for (const auto& c : o.Components()) {
+    if (!c->IsDestroyed() && c->IsActiveAndEnabled() &&
+        dynamic_cast<const PointerClickHandler*>(c.get()) != nullptr) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first button on the object that refuses presses, if any refuses and none accepts.
+const Button* RefusingButton(const Object& o) {
+  const Button* refusing = nullptr;
+  for (const auto& c : o.Components()) {
+    const auto* b = dynamic_cast<const Button*>(c.get());
+    if (b == nullptr || b->IsDestroyed() || !b->IsActiveAndEnabled()) continue;
+    if (b->IsInteractable()) return nullptr;
+    refusing = b;
+  }
+  return refusing;
+}
+
+std::string Quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+
+bool ClickReachable(Object& o, std::string_view what, std::string& error) {
+  if (RefusingButton(o) != nullptr) {
+    error = std::string(what) + " is not interactable";
+    return false;
+  }
+  if (!UiQuery::Reachable(o, error)) return false;
+  if (!ClickObject(o)) {
+    error = std::string(what) + " took no click";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UiQuery::Reachable(const Object& o, std::string& error) {
+  const Vec2Int window = WindowSize();
+  static thread_local std::vector<UiNode> all;
+  LayoutUi(window, all, false);
+  const UiNode* node = nullptr;
+  for (const UiNode& n : all) {
+    if (n.object == &o) node = &n;
+  }
+  if (node == nullptr) {
+    error = Quoted(o.Name()) + " is not shown on any canvas";
+    return false;
+  }
+  const Vec2 c = WindowRect(*node).Center();
+  if (c.x < node->clipMin.x || c.y < node->clipMin.y || c.x >= node->clipMax.x ||
+      c.y >= node->clipMax.y) {
+    error = Quoted(o.Name()) + " is scrolled out of view";
+    return false;
+  }
+  if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(window.x) ||
+      c.y >= static_cast<float>(window.y)) {
+    error = Quoted(o.Name()) + " lies outside the window";
+    return false;
+  }
+  const UiHit hit = UiRaycastWindow(c, window);
+  if (hit.handler == &o) return true;
+  if (hit.target == nullptr) {
+    error = Quoted(o.Name()) + " does not take the pointer";
+  } else {
+    error = Quoted(o.Name()) + " is covered by " + Quoted(hit.target->Name());
+  }
+  return false;
+}
+
+Button* UiQuery::FindButtonByLabel(std::string_view text) {
+  Button* found = nullptr;
+  for (const UiNode& n : Laid()) {
+    for (const auto& c : n.object->Components()) {
+      auto* b = dynamic_cast<Button*>(c.get());
+      if (b == nullptr || b->IsDestroyed() || !b->IsActiveAndEnabled() || !b->IsInteractable()) {
+        continue;
+      }
+      const Text* label = b->Label();
+      if (label != nullptr && label->GetText() == text) found = b;  // later is on top
+    }
+  }
+  return found;
+}
+
+bool UiQuery::PressButton(std::string_view text, std::string& error) {
+  if (Button* b = FindButtonByLabel(text)) {
+    return ClickReachable(*b->GetObject(), "the button labelled " + Quoted(text), error);
+  }
+  for (const UiNode& n : Laid()) {
+    for (const auto& c : n.object->Components()) {
+      const auto* b = dynamic_cast<const Button*>(c.get());
+      if (b != nullptr && b->IsActiveAndEnabled() && b->Label() != nullptr &&
+          b->Label()->GetText() == text) {
+        error = "the button labelled " + Quoted(text) + " is not interactable";
+        return false;
+      }
+    }
+  }
+  error = "no active button labelled " + Quoted(text);
+  return false;
+}
+
+bool UiQuery::ClickNamed(std::string_view name, std::string& error) {
+  Object* target = nullptr;
+  bool anyByName = false, anyActive = false;
+  for (const UiNode& n : Laid()) {
+    if (n.object->Name() != name) continue;
+    anyActive = true;
+    if (HasClickHandler(*n.object)) {
+      target = n.object;
+      break;
+    }
+  }
+  if (target == nullptr) {
+    anyByName = anyActive || Engine::Get().FindObject(name) != nullptr;
+    if (!anyByName) {
+      error = "no object named " + Quoted(name);
+    } else if (!anyActive) {
+      error = Quoted(name) + " is not active on any canvas";
+    } else {
+      error = Quoted(name) + " has no button or clickable";
+    }
+    return false;
+  }
+  return ClickReachable(*target, Quoted(name), error);
+}
+
+std::vector<const Text*> UiQuery::ActiveTexts() {
+  std::vector<const Text*> out;
+  for (const UiNode& n : Laid()) {
+    for (const auto& c : n.object->Components()) {
+      const auto* t = dynamic_cast<const Text*>(c.get());
+      if (t != nullptr && !t->IsDestroyed() && t->IsActiveAndEnabled() && !t->GetText().empty()) {
+        out.push_back(t);
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> UiQuery::ActiveTextStrings() {
+  std::vector<std::string> out;
+  for (const Text* t : ActiveTexts()) out.push_back(t->GetText());
+  return out;
+}
+
+}  // namespace engine

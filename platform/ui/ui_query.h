@@ -1,0 +1,37 @@
+#pragma once
+// Questions and clicks for automation (a driver, tests): the user interface as a player sees it.
+// Nothing here knows a game; names and labels are whatever the scenes say.
+//
+// "Reachable" means what a player could tap: the element is active under a drawn canvas and the
+// hit test at the centre of its rectangle gets it (no panel in front, not outside the window).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Button;
+class Object;
+class Text;
+
+class UiQuery {
+ public:
+  // The active, interactable button whose label reads `text`, the topmost when several do;
+  // nothing when none.
+  static Button* FindButtonByLabel(std::string_view text);
+  // Clicks the active, interactable, reachable button whose label reads `text`. False with the
+  // reason in `error` ("no active button labelled 'Play'", "... is not interactable", "... is
+  // covered by 'Veil'").
+  static bool PressButton(std::string_view text, std::string& error);
+  // Clicks the button or click handler on the active object named `name` (the first active one
+  // with a handler when several share the name), when it is interactable and reachable.
+  static bool ClickNamed(std::string_view name, std::string& error);
+  // The text elements that are active under drawn canvases, in draw order (empty ones left out).
+  static std::vector<const Text*> ActiveTexts();
+  static std::vector<std::string> ActiveTextStrings();
+
+  // Whether a player could tap the object now; otherwise the reason.
+  static bool Reachable(const Object& o, std::string& error);
+};
+
+}  // namespace engine
