@@ -1,6 +1,7 @@
 // The user interface's frame: a canvas full of panels (veil, card, title, message, three buttons
 // with labels), laid out and turned into the UI draw list, with the pointer moving over it and the
-// panels' Show animation playing. Timed per frame; the heap allocations of such frames counted.
+// panels' Show animation playing; and a scrolling grid of 1000 level tiles. Timed per frame;
+// the heap allocations of such frames counted.
 //
 // Global operator new and delete are replaced by counting versions; after the benchmarks the
 // program checks that steady frames (the draw list built, the pointer routed, the animations
@@ -23,16 +24,38 @@ namespace {
 constexpr int kPanels = 8;
 constexpr engine::Vec2Int kWindow{540, 960};
 
-class PanelScreen {
+// A headless engine at the window's size with one canvas; Step runs a frame and builds both
+// draw lists.
+class UiScreen {
  public:
-  PanelScreen() {
+  UiScreen() {
     engine::SetLogToStderr(false);
     engine::RegisterWorldComponents();
     engine::RegisterUiComponents();
     static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize(kWindow);
+    canvasObject_ = eng.CreateObject("canvas");
+    canvas_ = canvasObject_->AddComponent<engine::Canvas>();
+  }
+  engine::Engine eng;
+  engine::DrawList list;
+
+ protected:
+  void Step() {
+    eng.Step();
+    engine::BuildDrawList(list);
+    engine::BuildUiDrawList(list, kWindow);
+    ++frame_;
+  }
+  engine::Object* canvasObject_;
+  engine::Canvas* canvas_;
+  int frame_ = 0;
+};
+
+class PanelScreen : public UiScreen {
+ public:
+  PanelScreen() {
     auto picture = std::make_shared<engine::Sprite>("card", engine::Vec2Int{256, 256});
-    engine::Object* canvas = eng.CreateObject("canvas");
-    canvas_ = canvas->AddComponent<engine::Canvas>();
+    engine::Object* canvas = canvasObject_;
     for (int p = 0; p < kPanels; ++p) {
       engine::Object* panel = eng.CreateObject("panel", canvas);
       panel->AddComponent<engine::RectTransform>()->Stretch();
@@ -68,14 +91,8 @@ class PanelScreen {
     if (frame_ % 15 == 0) {
       for (engine::Animator* a : animators_) a->Play("Show");
     }
-    eng.Step();
-    engine::BuildDrawList(list);
-    engine::BuildUiDrawList(list, kWindow);
-    ++frame_;
+    Step();
   }
-
-  engine::Engine eng;
-  engine::DrawList list;
 
  private:
   void AddText(engine::Object* parent, const char* text, engine::Vec2 at, float size, bool bold) {
@@ -90,9 +107,51 @@ class PanelScreen {
     t->SetWrap(!bold);
   }
 
-  engine::Canvas* canvas_;
   std::vector<engine::Animator*> animators_;
-  int frame_ = 0;
+};
+
+// A levels panel: 1000 tiles (picture, number, mark) in a scroll view, five a row, scrolled by
+// the wheel every frame; the tiles outside the viewport are skipped with their children.
+class LevelGrid : public UiScreen {
+ public:
+  static constexpr int kTiles = 1000;
+  LevelGrid() {
+    auto picture = std::make_shared<engine::Sprite>("tile", engine::Vec2Int{170, 170});
+    engine::Object* view = eng.CreateObject("view", canvasObject_);
+    auto* vr = view->AddComponent<engine::RectTransform>();
+    vr->SetAnchors({0, 0}, {1, 1});
+    vr->SetSize({-96, -600});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    engine::Object* content = eng.CreateObject("content", view);
+    auto* cr = content->AddComponent<engine::RectTransform>();
+    cr->SetAnchors({0, 0}, {1, 0});
+    cr->SetPivot({0, 0});
+    cr->SetSize({0, kTiles / 5 * 200.0f});
+    scroll->SetContent(cr);
+    for (int i = 0; i < kTiles; ++i) {
+      engine::Object* tile = eng.CreateObject("tile", content);
+      auto* tr = tile->AddComponent<engine::RectTransform>();
+      tr->SetAnchors({0, 0}, {0, 0});
+      tr->SetPivot({0, 0});
+      tr->SetPosition({static_cast<float>(i % 5) * 196 + 10, static_cast<float>(i / 5) * 200});
+      tr->SetSize({170, 170});
+      tile->AddComponent<engine::Image>()->SetSprite(picture);
+      tile->AddComponent<engine::Button>();
+      engine::Object* number = eng.CreateObject("number", tile);
+      number->AddComponent<engine::Text>()->SetText(std::to_string(i + 1));
+      engine::Object* mark = eng.CreateObject("mark", tile);
+      mark->AddComponent<engine::RectTransform>()->SetSize({48, 48});
+      mark->AddComponent<engine::Image>()->SetSprite(picture);
+    }
+    eng.GetInput().QueuePointerMove(canvas_->ReferenceToScreen({540, 960}));
+    eng.Step(3);
+    Frame();
+  }
+  // One frame: a wheel notch (down the list for 40 frames, then back up), a step, the lists.
+  void Frame() {
+    eng.GetInput().QueueWheel(frame_ / 40 % 2 == 0 ? -1.0f : 1.0f);
+    Step();
+  }
 };
 
 void BM_UiDrawList(benchmark::State& state) {
@@ -111,14 +170,37 @@ void BM_UiFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);
 
-bool CheckNoAllocations() {
-  PanelScreen screen;
+void BM_LevelGridFrame(benchmark::State& state) {
+  LevelGrid grid;
+  for (auto _ : state) grid.Frame();
+  state.counters["drawn"] = static_cast<double>(grid.list.ui.size());
+}
+BENCHMARK(BM_LevelGridFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelGridDrawList(benchmark::State& state) {
+  LevelGrid grid;
+  for (auto _ : state) {
+    engine::BuildUiDrawList(grid.list, kWindow);
+    benchmark::DoNotOptimize(grid.list.ui.data());
+  }
+}
+BENCHMARK(BM_LevelGridDrawList)->Unit(benchmark::kMicrosecond);
+
+template <class Screen>
+bool NoAllocations(const char* what) {
+  Screen screen;
   const uint64_t before = g_allocations.load();
   for (int i = 0; i < 1000; ++i) screen.Frame();
   const uint64_t allocations = g_allocations.load() - before;
-  std::printf("heap allocations in 1000 frames of %zu UI elements: %llu\n", screen.list.ui.size(),
-              static_cast<unsigned long long>(allocations));
+  std::printf("heap allocations in 1000 frames of %s (%zu UI elements drawn): %llu\n", what,
+              screen.list.ui.size(), static_cast<unsigned long long>(allocations));
   return allocations == 0;
+}
+
+bool CheckNoAllocations() {
+  const bool panels = NoAllocations<PanelScreen>("a canvas of panels");
+  const bool grid = NoAllocations<LevelGrid>("1000 scrolling tiles");
+  return panels && grid;
 }
 
 }  // namespace

@@ -99,15 +99,18 @@ void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out, bool cull)
   const Vec3 lp = o.LocalPosition();
   const Vec2 at{p.min.x + (amin.x + (amax.x - amin.x) * pivot.x) * psize.x + pos.x + lp.x,
                 p.min.y + (amin.y + (amax.y - amin.y) * pivot.y) * psize.y + pos.y + lp.y};
-  Vec3 s = o.LocalScale();
-  if (Pressed(o)) s = s * Button::kPressedScale;
-  const float turn = ZAngleDegrees(o.LocalRotation()) / 57.2957795f;
-  const float cs = std::cos(turn), sn = std::sin(turn);
-  const Affine2 local{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, at.x, at.y};
+  const Quat r = o.LocalRotation();
+  float cs = 1, sn = 0;
+  if (r.x != 0 || r.y != 0 || r.z != 0) {
+    const float turn = ZAngleDegrees(r) / 57.2957795f;
+    cs = std::cos(turn);
+    sn = std::sin(turn);
+  }
+  const Vec3 s = o.LocalScale();
 
   UiNode n = p;
   n.object = &o;
-  n.toWindow = p.toWindow * local;
+  n.toWindow = p.toWindow * Affine2{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, at.x, at.y};
   n.min = {-pivot.x * wh.x, -pivot.y * wh.y};
   n.max = {(1 - pivot.x) * wh.x, (1 - pivot.y) * wh.y};
   n.parent = parentIndex;
@@ -116,6 +119,11 @@ void LayOut(Object& o, int32_t parentIndex, std::vector<UiNode>& out, bool cull)
   Vec2 bmin, bmax;
   WindowBox(n, bmin, bmax);
   if (cull && !Overlaps(bmin, bmax, p.clipMin, p.clipMax)) return;
+  if (Pressed(o)) {
+    const float k = Button::kPressedScale;
+    n.toWindow =
+        p.toWindow * Affine2{cs * s.x * k, sn * s.x * k, -sn * s.y * k, cs * s.y * k, at.x, at.y};
+  }
   Inspect(o, n);
   if (n.scroll != nullptr) {
     n.clipMin = {std::max(p.clipMin.x, bmin.x), std::max(p.clipMin.y, bmin.y)};
@@ -153,12 +161,12 @@ void Canvas::SetWorldCamera(Camera* c) {
   camera_ = c;
 }
 
-float Canvas::ScaleFactorFor(Vec2Int window) const {
-  const Vec2 ref = reference_.x > 0 && reference_.y > 0 ? reference_ : kDefaultReference;
+float CanvasScale(Vec2 reference, CanvasMatch match, Vec2Int window) {
+  const Vec2 ref = reference.x > 0 && reference.y > 0 ? reference : kDefaultReference;
   if (window.x <= 0 || window.y <= 0) return 1;
   const float sw = static_cast<float>(window.x) / ref.x;
   const float sh = static_cast<float>(window.y) / ref.y;
-  switch (match_) {
+  switch (match) {
     case CanvasMatch::Width:
       return sw;
     case CanvasMatch::Height:
@@ -167,6 +175,10 @@ float Canvas::ScaleFactorFor(Vec2Int window) const {
       break;
   }
   return std::min(sw, sh);
+}
+
+float Canvas::ScaleFactorFor(Vec2Int window) const {
+  return CanvasScale(reference_, match_, window);
 }
 
 Vec2 Canvas::SizeFor(Vec2Int window) const {

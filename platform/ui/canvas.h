@@ -45,6 +45,10 @@ struct DrawList;
 enum class CanvasMatch : uint8_t { Fit, Width, Height };
 enum class CanvasRenderMode : uint8_t { Overlay, Camera };
 
+// Window pixels per reference pixel (the rule above); a reference size that is not above 0
+// counts as 1080 x 1920.
+float CanvasScale(Vec2 reference, CanvasMatch match, Vec2Int window);
+
 class Canvas : public RosterComponent<Canvas> {
  public:
   Vec2 ReferenceResolution() const { return reference_; }

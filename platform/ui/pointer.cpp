@@ -150,14 +150,12 @@ void RouteUiPointer(Input& input) {
     }
   }
   const Vec2 pointer = ToWindow(input.PointerPosition(), size);
-  int32_t over = hitAt(pointer);
+  const int32_t over = hitAt(pointer);
   if (input.WheelDelta() != 0) {
     if (const int32_t s = ScrollIndex(nodes, over); s >= 0) {
       ScrollRect* sr = nodes[static_cast<size_t>(s)].scroll;
       const float by = -input.WheelDelta() * ScrollRect::kWheelStep;
       sr->ScrollBy({sr->Vertical() ? 0 : by, sr->Vertical() ? by : 0});
-      laidOut = false;
-      over = hitAt(pointer);
     }
   }
   // While held, the pressed look follows whether the pointer lies on the pressed object.

@@ -150,6 +150,21 @@ bool UiQuery::ClickNamed(std::string_view name, std::string& error) {
   return ClickReachable(*target, Quoted(name), error);
 }
 
+Vec2 UiQuery::ReferenceToScreen(Vec2 reference) {
+  for (const Canvas* c : Roster<Canvas>::Members()) {
+    if (c->IsRoot() && c->RenderMode() == CanvasRenderMode::Overlay) {
+      return c->ReferenceToScreen(reference);
+    }
+  }
+  const Vec2Int window = WindowSize();
+  const float s = CanvasScale({1080, 1920}, CanvasMatch::Fit, window);
+  return {reference.x * s, static_cast<float>(window.y) - reference.y * s};
+}
+
+void UiQuery::Tap(Vec2 reference) {
+  if (Engine::Exists()) Engine::Get().GetInput().QueueTap(ReferenceToScreen(reference));
+}
+
 std::vector<const Text*> UiQuery::ActiveTexts() {
   std::vector<const Text*> out;
   for (const UiNode& n : Laid()) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/math.h"
+
 namespace engine {
 
 class Button;
@@ -32,6 +34,12 @@ class UiQuery {
 
   // Whether a player could tap the object now; otherwise the reason.
   static bool Reachable(const Object& o, std::string& error);
+
+  // A point of the reference resolution (origin top left) in the input's screen pixels, by
+  // the first drawn overlay canvas (without one: 1080 x 1920 fitted to the window).
+  static Vec2 ReferenceToScreen(Vec2 reference);
+  // Queues a press and release there for the next frame, as a player's tap.
+  static void Tap(Vec2 reference);
 };
 
 }  // namespace engine

@@ -336,6 +336,29 @@ TEST_F(UiTest, APressThatSlidesOffDoesNothingAndOneThatComesBackClicks) {
   EXPECT_EQ(play, 1) << "released over the panel now in front";
 }
 
+// What the world sees of a press in its update.
+struct WorldTaps : engine::Component {
+  std::vector<bool> overUi;
+  void OnUpdate() override {
+    const auto& input = engine::Engine::Get().GetInput();
+    if (input.PointerWentDown()) overUi.push_back(input.PointerOverUi());
+  }
+};
+
+TEST_F(UiTest, TheWorldKnowsInItsUpdateWhetherTheUiTookThePress) {
+  // Whatever its place among the components, its update runs after the press was routed.
+  auto* world = eng.CreateObject("board")->AddComponent<WorldTaps>();
+  int& play = Count("play");
+  int clicksSeenByWorld = -1;
+  ButtonOf("play")->onClick.Add(
+      [&] { clicksSeenByWorld = static_cast<int>(world->overUi.size()); });
+  Tap(kPlay);
+  Tap(kEmpty);
+  EXPECT_EQ(play, 1);
+  EXPECT_EQ(clicksSeenByWorld, 0) << "the click came before the world's update of that frame";
+  EXPECT_EQ(world->overUi, (std::vector<bool>{true, false}));
+}
+
 struct Listener : engine::Component {
   int heard = 0;
   void Hear() { ++heard; }
@@ -450,6 +473,11 @@ TEST_F(UiTest, QueriesPressAndClickWhatAPlayerCouldTapAndSayWhyNot) {
   EXPECT_EQ(play, 1);
   EXPECT_EQ(corner, 1);
   EXPECT_EQ(UiQuery::ActiveTextStrings(), (std::vector<std::string>{"Play"}));
+  SetWindow({540, 960});
+  UiQuery::Tap(kPlay);  // through the input, in reference pixels whatever the window
+  eng.Step();
+  EXPECT_EQ(play, 2);
+  EXPECT_EQ(UiQuery::ReferenceToScreen({1080, 0}), (Vec2{540, 960}));
 
   struct Refusal {
     bool press;  // PressButton, else ClickNamed
@@ -478,7 +506,7 @@ TEST_F(UiTest, QueriesPressAndClickWhatAPlayerCouldTapAndSayWhyNot) {
   EXPECT_EQ(error, "the button labelled 'OK' is not interactable");
   EXPECT_FALSE(UiQuery::ClickNamed("ok", error));
   EXPECT_EQ(error, "'ok' is not interactable");
-  EXPECT_EQ(play, 1);
+  EXPECT_EQ(play, 2);
   EXPECT_EQ(corner, 1);
 }
 
