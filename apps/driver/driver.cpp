@@ -324,10 +324,8 @@ std::string Driver::Tap(const std::string& rest) {
   if (*x < 0 || *x > kReferenceWidth || *y < 0 || *y > kReferenceHeight) {
     return "error: tap " + words[0] + " " + words[1] + " lies outside the 1080 x 1920 screen";
   }
-  const engine::Vec2Int screen = engine_->GetBackend().ScreenSize();
-  const float wx = static_cast<float>(*x) * static_cast<float>(screen.x) / kReferenceWidth;
-  const float wy = static_cast<float>(*y) * static_cast<float>(screen.y) / kReferenceHeight;
-  engine_->GetInput().QueueTap({wx, static_cast<float>(screen.y) - wy});
+  // Through the drawn canvas's scaling: the point lies where the user interface draws it.
+  engine::UiQuery::Tap({static_cast<float>(*x), static_cast<float>(*y)});
   StepFrames(1);
   return "ok tapped " + words[0] + " " + words[1] + ", " + Clock();
 }
@@ -385,6 +383,8 @@ std::string Driver::Press(const std::string& label) {
     return "ok pressed " + Quoted(label) + " on " + k.object->Name() + ", " + Clock();
   }
   engine::UiQuery::PressButton(label, why);
+  if (why.rfind("no active button", 0) != 0) return "error: " + why;
+  // None at all: the labels there are.
   std::string labels;
   int listed = 0;
   for (const auto& k : Clickables(*engine_)) {
@@ -469,6 +469,7 @@ std::string Driver::State() {
              {"state", ControllerStateName(level->CurrentState())},
              {"selected", selected},
              {"undo", level->HaveUndo()},
+             {"capacity", level->CurrentBoard().capacity},
              {"holders", std::move(holders)}};
   }
   j["board"] = std::move(board);
