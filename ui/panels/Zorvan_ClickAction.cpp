@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/board/BoardSound.h"
 #include "platform/base/log.h"
 #include "platform/engine/fields.h"
 #include "platform/ui/widgets.h"
@@ -28,6 +29,7 @@ void Zorvan_ClickAction::Visit(engine::FieldVisitor& v) {
   v("handler", handler);
   v("argument", argument);
   v("objectArgument", objectArgument);
+  v("clickSound", clickSound);
 }
 
 void Zorvan_ClickAction::OnCreate() {
@@ -48,6 +50,7 @@ void Zorvan_ClickAction::OnCreate() {
 void Zorvan_ClickAction::Run() {
   auto it = Handlers().find(handler);
   if (it == Handlers().end()) return;
+  board::PlayClipIfCan(clickSound, 0.5f);
   engine::Object* on = target ? target.get() : GetObject();
   if (!it->second(*on, {argument, objectArgument.get()}))
     engine::LogError("button '" + GetObject()->Name() + "': '" + on->Name() +

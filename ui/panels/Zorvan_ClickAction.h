@@ -2,13 +2,16 @@
 // Which handler a button calls, as scene data: on a click of the button on this object, the
 // handler named `handler` ("Zorvan_GamePlayPanel.OnClickUndo") runs on that type's component of
 // the `target` object, with `argument` (a mode number) or `objectArgument` (a panel) where the
-// handler takes one. The handlers are one table (ui/Registration.cpp).
+// handler takes one; `clickSound`, when set, plays first (while the sound switch is on). The
+// handlers are one table (ui/Registration.cpp).
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
+#include "platform/world/audio_clip.h"
 
 struct Zorvan_ClickArgs {
   int32_t argument = 0;
@@ -45,4 +48,5 @@ class Zorvan_ClickAction : public engine::Component {
   std::string handler;
   int32_t argument = 0;
   engine::Ref<engine::Object> objectArgument;
+  std::shared_ptr<const engine::AudioClip> clickSound;
 };

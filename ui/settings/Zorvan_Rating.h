@@ -3,15 +3,16 @@
 // the rating pop-up offers "rate" or "later" and keeps a stored count of games after which it
 // is due again.
 #include "platform/engine/component.h"
+#include "platform/ui/pointer.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
-class Zorvan_RatingButton : public engine::Component {
+class Zorvan_RatingButton : public engine::Component, public engine::PointerClickHandler {
  public:
   // The stored "Rated" flag.
   static bool Rated();
   // Opens the store listing followed by the app's package identifier, then sets Rated.
   static void OpenUrl();
-  void OnPointerClick() { OpenUrl(); }
+  void OnPointerClick() override { OpenUrl(); }
 
  private:
   static void Rated(bool value);
