@@ -308,38 +308,48 @@ TEST(DriverProgram, BadOptionsGiveTheUsage) {
   EXPECT_TRUE(StartsWith(out.str(), "usage: zorvan_driver [--seed N]"));
 }
 
+// The driver program run in `dir` (its data folder `dir/data`, kept between runs) on a script;
+// what it wrote to standard output.
+std::string RunProgram(const fs::path& dir, const std::string& script) {
+  const std::string program = std::string(ZORVAN_BINARY_DIR) + "/apps/zorvan_driver";
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "script.txt") << script;
+  const std::string command = "cd '" + dir.string() + "' && ZORVAN_DATA_DIR='" +
+                              (dir / "data").string() + "' '" + program +
+                              "' --seed 7 < script.txt > out.txt 2> err.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "") << "everything goes to standard output";
+  return ReadFile(dir / "out.txt");
+}
+
+// A first start's commands up to Easy level 1 in play.
+const std::string kToEasyLevelOne =
+    "press Yes\nwait 11\npress Play\nwait 1\npress 1\nwait 7\npress Got it\nwait 1\n";
+
+// The holder taps that win Easy level 1, found by a first run that shows its board.
+std::string WinEasyLevelOne(const fs::path& probeDir) {
+  const auto lines = SplitLines(RunProgram(probeDir, kToEasyLevelOne + "state\nquit\n"));
+  if (lines.size() < 2 || !StartsWith(lines[lines.size() - 2], "ok {")) {
+    ADD_FAILURE() << "no board: " << (lines.empty() ? "" : lines.back());
+    return {};
+  }
+  std::string taps;
+  for (const auto& m : Solution(Json::parse(lines[lines.size() - 2].substr(3)))) {
+    taps += "holder " + std::to_string(m.from) + "\nholder " + std::to_string(m.to) + "\n";
+  }
+  return taps;
+}
+
 // The program itself, twice on the same script with the same seed: the same lines, the same
 // picture, byte for byte; its data stays in the data folder it is given.
 TEST(DriverProgram, RepeatsASessionExactly) {
-  const fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_program";
+  const fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_program_repeat";
   fs::remove_all(root);
-  const std::string program = std::string(ZORVAN_BINARY_DIR) + "/apps/zorvan_driver";
-  auto run = [&](const std::string& name, const std::string& script) {
-    const fs::path dir = root / name;
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "script.txt") << script;
-    const std::string command = "cd '" + dir.string() + "' && ZORVAN_DATA_DIR='" +
-                                (dir / "data").string() + "' '" + program +
-                                "' --seed 7 < script.txt > out.txt 2> err.txt";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_EQ(ReadFile(dir / "err.txt"), "") << "everything goes to standard output";
-    return ReadFile(dir / "out.txt");
-  };
-  const std::string toBoard =
-      "press Yes\nwait 11\npress Play\nwait 1\npress 1\nwait 7\npress Got it\nwait 1\nstate\n";
-  const auto first = SplitLines(run("probe", toBoard + "quit\n"));
-  ASSERT_GE(first.size(), 2u);
-  const std::string stateLine = first[first.size() - 2];
-  ASSERT_TRUE(StartsWith(stateLine, "ok {")) << stateLine;
-  std::string script = toBoard;
-  for (const auto& m : Solution(Json::parse(stateLine.substr(3)))) {
-    script += "holder " + std::to_string(m.from) + "\nholder " + std::to_string(m.to) + "\n";
-  }
   // The level-complete panel shows a line picked at random.
-  script += "wait 6\nstate\npress Continue\nwait 7\nstate\nshot frame.png\nquit\n";
-
-  const std::string a = run("a", script);
-  const std::string b = run("b", script);
+  const std::string script = kToEasyLevelOne + WinEasyLevelOne(root / "probe") +
+                             "wait 6\nstate\npress Continue\nwait 7\nstate\nshot frame.png\nquit\n";
+  const std::string a = RunProgram(root / "a", script);
+  const std::string b = RunProgram(root / "b", script);
   EXPECT_EQ(a, b);
   const auto lines = SplitLines(a);
   ASSERT_GE(lines.size(), 3u);
@@ -354,6 +364,39 @@ TEST(DriverProgram, RepeatsASessionExactly) {
   EXPECT_EQ(pngA, ReadFile(root / "b" / "frame.png"));
   EXPECT_TRUE(fs::exists(root / "a" / "data" / "prefs.sqlite3"));
   EXPECT_TRUE(fs::exists(root / "a" / "data" / "zorvan.log"));
+}
+
+// A first start asks for consent; the sound is switched off and level 1 won. The next start of
+// the program on the same data asks nothing, opens the menu after 10 s, keeps the sound off,
+// and level 2 is open.
+TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
+  const fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_program_restart";
+  fs::remove_all(root);
+  const std::string win = WinEasyLevelOne(root / "probe");
+  const auto first = SplitLines(
+      RunProgram(root / "game", "state\npress Yes\nwait 11\npress Sound\n" +
+                                    kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
+                                    win + "wait 2\nquit\n"));
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first.front().find("\"Before you play\""), std::string::npos) << first.front();
+  EXPECT_EQ(first.back(), "ok bye");
+
+  const auto later = SplitLines(
+      RunProgram(root / "game",
+                 "state\nwait 10.5\nstate\npress Play\nwait 1\npress 2\nwait 7\nstate\nquit\n"));
+  std::vector<Json> states;
+  for (const auto& l : later) {
+    if (StartsWith(l, "ok {")) states.push_back(Json::parse(l.substr(3)));
+  }
+  ASSERT_EQ(states.size(), 3u) << later.back();
+  EXPECT_EQ(states[0]["scene"], "Zorvan_Start");
+  for (const auto& t : states[0]["texts"]) EXPECT_NE(t["text"], "Before you play");
+  EXPECT_EQ(states[1]["scene"], "Zorvan_MainMenu");
+  EXPECT_EQ(states[1]["prefs"]["IsSoundEnable"], 0);
+  EXPECT_EQ(states[1]["prefs"]["HaveSetupConsent"], 1);
+  EXPECT_EQ(states[1]["prefs"]["Easy_Level_Complete"], 1);
+  EXPECT_EQ(states[2]["scene"], "Zorvan_Main");
+  EXPECT_EQ(states[2]["board"]["level"], 2) << "level 2 opens from its tile";
 }
 
 }  // namespace
