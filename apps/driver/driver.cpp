@@ -488,7 +488,8 @@ std::string Driver::State() {
     prefs[e.key] = e.isText ? Json(e.textValue) : Json(e.intValue);
   }
   j["prefs"] = std::move(prefs);
-  return "ok " + j.dump();
+  // Texts that are not valid UTF-8 (a stored preference, say) are shown with replacement marks.
+  return "ok " + j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string Driver::Shot(const std::string& path) {

@@ -16,6 +16,7 @@
 #include "core/solver/board.h"
 #include "core/solver/solver.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
@@ -174,6 +175,10 @@ TEST_F(DriverTest, EveryCommandAnswersOneLineAndBadOnesSayWhy) {
     ASSERT_EQ(lines.size(), 1u) << "\"" << c.command << "\" answers one line";
     EXPECT_TRUE(StartsWith(lines[0], c.answer)) << c.command << "\n  gave: " << lines[0];
   }
+  // A stored text that is not UTF-8 still gives a state line, with a replacement mark.
+  engine::Prefs().SetText("Nickname", "caf\xe9");
+  EXPECT_EQ(State()["prefs"]["Nickname"], "caf\xef\xbf\xbd");
+
   EXPECT_EQ(Answer("quit"), "ok bye");
   EXPECT_TRUE(d->Ended());
   EXPECT_FALSE(d->Execute("frames 1"));
