@@ -6,6 +6,7 @@
 #include "platform/engine/registry.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
+#include "ui/panels/Zorvan_BackKey.h"
 #include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/panels/Zorvan_GridLayout.h"
 #include "ui/start/Zorvan_SharedUI.h"
@@ -74,6 +75,7 @@ void RegisterGameComponents() {
   RegisterCoreComponents();
   auto& r = engine::ComponentRegistry::Get();
   r.Register<Zorvan_ClickAction>("Zorvan_ClickAction");
+  r.Register<Zorvan_BackKey>("Zorvan_BackKey");
   r.Register<Zorvan_ShowHidable>("Zorvan_ShowHidable");
   r.Register<Zorvan_GridLayout>("Zorvan_GridLayout");
   r.Register<Zorvan_PopUpPanel>("Zorvan_PopUpPanel");

@@ -56,19 +56,47 @@ class Canvas {
     }
   }
 
-  // Straight-alpha RGBA bytes, top row first.
+  // Straight-alpha RGBA bytes, top row first. Fully transparent pixels take the colour of their
+  // painted neighbours (two rings deep), so a picture drawn with smoothing shows no dark fringe.
   std::vector<uint8_t> Bytes() const {
+    std::vector<Rgba> straight(px_.size(), Rgba{0, 0, 0, 0});
+    for (size_t i = 0; i < px_.size(); ++i) {
+      const float a = px_[i].a;
+      if (a > 0) straight[i] = {px_[i].r / a, px_[i].g / a, px_[i].b / a, a};
+    }
+    std::vector<bool> known(px_.size());
+    for (size_t i = 0; i < px_.size(); ++i) known[i] = px_[i].a > 0;
+    for (int ring = 0; ring < 2; ++ring) {
+      std::vector<bool> next = known;
+      for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+          const size_t i = static_cast<size_t>(y) * width_ + x;
+          if (known[i]) continue;
+          float r = 0, g = 0, b = 0, n = 0;
+          for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+              const int nx = x + dx, ny = y + dy;
+              if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) continue;
+              const size_t j = static_cast<size_t>(ny) * width_ + nx;
+              if (!known[j]) continue;
+              r += straight[j].r, g += straight[j].g, b += straight[j].b, n += 1;
+            }
+          }
+          if (n > 0) straight[i] = {r / n, g / n, b / n, 0}, next[i] = true;
+        }
+      }
+      known = std::move(next);
+    }
     std::vector<uint8_t> out;
     out.reserve(px_.size() * 4);
     auto byte = [](float v) {
       return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     };
-    for (const Rgba& c : px_) {
-      const float a = c.a;
-      out.push_back(a > 0 ? byte(c.r / a) : 0);
-      out.push_back(a > 0 ? byte(c.g / a) : 0);
-      out.push_back(a > 0 ? byte(c.b / a) : 0);
-      out.push_back(byte(a));
+    for (const Rgba& c : straight) {
+      out.push_back(byte(c.r));
+      out.push_back(byte(c.g));
+      out.push_back(byte(c.b));
+      out.push_back(byte(c.a));
     }
     return out;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/assetgen/clips.h"
+#include "apps/assetgen/colour_vision.h"
 #include "apps/assetgen/pictures.h"
 #include "apps/assetgen/png.h"
 #include "apps/assetgen/sounds.h"
@@ -24,7 +25,7 @@ bool Write(const std::filesystem::path& root, const std::string& path, const std
     std::fprintf(stderr, "zorvan_assetgen: cannot write %s\n", full.string().c_str());
     return false;
   }
-  std::printf("%-26s %8zu bytes\n", path.c_str(), bytes.size());
+  std::printf("%-32s %8zu bytes\n", path.c_str(), bytes.size());
   return true;
 }
 
@@ -45,5 +46,7 @@ int main(int argc, char** argv) {
     ok &= Write(root, s.path, assetgen::EncodeWav(s.samples, assetgen::kSampleRate));
   }
   for (const auto& c : assetgen::WriteClips()) ok &= Write(root, c.path, c.json);
+  std::printf("\nBall colours with colour-vision deficiencies:\n%s",
+              assetgen::VisionReport().c_str());
   return ok ? 0 : 1;
 }

@@ -2,187 +2,160 @@
 
 #include <cstdio>
 
+#include "apps/assetgen/shapes.h"
+
 namespace assetgen {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kBallRadius = 48;
+constexpr float kSymbolRadius = 23;
 
-// A mark's shape in units of the mark's radius (the mark fits in the unit circle).
-enum class Mark {
-  Dot,
-  Square,
-  Triangle,
-  Diamond,
-  Plus,
-  Star,
-  Cross,
-  Ring,
-  Bar,
-  Hexagon,
-  Chevron,
-  TwoDots
-};
-
-struct Group {
-  Rgba color;
-  Mark mark;
-};
-
-// Hues told apart also with colour-blindness (the first eight are Okabe and Ito's set), and a
-// mark each, so no two groups depend on colour alone.
-const Group kGroups[kGroupCount] = {
-    {{0.835f, 0.369f, 0.000f}, Mark::Dot},       // vermilion
-    {{0.000f, 0.447f, 0.698f}, Mark::Square},    // blue
-    {{0.941f, 0.894f, 0.259f}, Mark::Triangle},  // yellow
-    {{0.000f, 0.620f, 0.451f}, Mark::Diamond},   // bluish green
-    {{0.337f, 0.706f, 0.914f}, Mark::Plus},      // sky blue
-    {{0.902f, 0.624f, 0.000f}, Mark::Star},      // orange
-    {{0.800f, 0.475f, 0.655f}, Mark::Cross},     // reddish purple
-    {{0.250f, 0.250f, 0.270f}, Mark::Ring},      // charcoal
-    {{0.900f, 0.900f, 0.880f}, Mark::Bar},       // white
-    {{0.549f, 0.318f, 0.039f}, Mark::Hexagon},   // brown
-    {{0.420f, 0.240f, 0.700f}, Mark::Chevron},   // violet
-    {{0.650f, 0.850f, 0.330f}, Mark::TwoDots},   // lime
-};
-
-float Luminance(Rgba c) {
-  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-
-bool InsideMark(Mark m, P p) {
-  const float ax = std::fabs(p.x), ay = std::fabs(p.y);
-  const float r = Length(p);
-  switch (m) {
-    case Mark::Dot:
-      return r <= 0.62f;
-    case Mark::Square:
-      return ax <= 0.55f && ay <= 0.55f;
-    case Mark::Triangle: {
-      const float y = p.y + 0.2f;  // centroid near the middle
-      return y >= -0.45f && y <= 0.85f && ax <= (0.85f - y) * 0.577f * 1.15f;
-    }
-    case Mark::Diamond:
-      return ax + ay <= 0.8f;
-    case Mark::Plus:
-      return (ax <= 0.22f && ay <= 0.8f) || (ay <= 0.22f && ax <= 0.8f);
-    case Mark::Star: {
-      // Fold the point into one tip's half sector, then test it against the tip-to-valley edge.
-      const float sector = 2 * kPi / 5;
-      const float a = std::atan2(p.x, p.y);  // from straight up
-      const float k = std::fabs(std::remainder(a, sector));
-      const P q{r * std::cos(k), r * std::sin(k)};
-      const P tip{0.9f, 0}, valley{0.38f * std::cos(sector / 2), 0.38f * std::sin(sector / 2)};
-      const float side = (valley.x - tip.x) * (q.y - tip.y) - (valley.y - tip.y) * (q.x - tip.x);
-      return side >= 0;  // on the centre's side of the edge
-    }
-    case Mark::Cross: {
-      const float u = (p.x + p.y) * 0.7071f, v = (p.x - p.y) * 0.7071f;
-      return (std::fabs(u) <= 0.2f && std::fabs(v) <= 0.8f) ||
-             (std::fabs(v) <= 0.2f && std::fabs(u) <= 0.8f);
-    }
-    case Mark::Ring:
-      return r >= 0.42f && r <= 0.78f;
-    case Mark::Bar:
-      return ay <= 0.24f && ax <= 0.8f;
-    case Mark::Hexagon:
-      return ay <= 0.65f && ax * 0.866f + ay * 0.5f <= 0.65f;
-    case Mark::Chevron: {
-      const float y = p.y + 0.15f;
-      const float centre = 0.55f - ax;  // the V's ridge
-      return ax <= 0.75f && y <= centre + 0.2f && y >= centre - 0.2f;
-    }
-    case Mark::TwoDots:
-      return Length({p.x + 0.4f, p.y}) <= 0.32f || Length({p.x - 0.4f, p.y}) <= 0.32f;
-  }
-  return false;
-}
-
-// Light and shade of a ball at p (pixels from its centre): a diffuse grey and a highlight.
+// Light and shade of a ball at p (pixels from its centre): a diffuse grey, a highlight and a
+// dark rim; light comes from the upper left.
 void BallLight(P p, float& diffuse, float& highlight) {
   const float nx = p.x / kBallRadius, ny = p.y / kBallRadius;
   const float d2 = std::min(1.0f, nx * nx + ny * ny);
   const float nz = std::sqrt(1 - d2);
   const float lambert = std::max(0.0f, -0.42f * nx + 0.52f * ny + 0.74f * nz);
-  diffuse = (0.62f + 0.38f * lambert) * (1 - 0.15f * SmoothStep(0.8f, 1.0f, std::sqrt(d2)));
-  const float hx = nx + 0.34f, hy = ny - 0.40f;
-  highlight = 0.85f * std::exp(-(hx * hx + hy * hy) / 0.018f);
+  const float bounce = 0.10f * SmoothStep(0.2f, 1.0f, -ny) * nz;  // light from below
+  diffuse =
+      (0.70f + 0.36f * lambert + bounce) * (1 - 0.18f * SmoothStep(0.78f, 1.0f, std::sqrt(d2)));
+  const float hx = nx + 0.34f, hy = ny - 0.42f;
+  highlight = 0.75f * std::exp(-(hx * hx + hy * hy) / 0.02f) +
+              0.12f * std::exp(-(hx * hx + hy * hy) / 0.12f);
 }
 
 bool InBall(P p) {
   return Length(p) <= kBallRadius;
 }
 
+// The shaded colour of a ball of colour `base` at q (pixels from its centre at full size).
+Rgba BallShade(P q, Rgba base) {
+  float diffuse = 0, highlight = 0;
+  BallLight(q, diffuse, highlight);
+  auto ch = [&](float v) {
+    const float d = std::min(1.0f, v * diffuse);
+    return d + (1 - d) * highlight;  // screen the highlight over the colour
+  };
+  return Rgba{ch(base.r), ch(base.g), ch(base.b), 1};
+}
+
+void PaintBall(Canvas& c, Rgba base) {
+  c.Paint(InBall, [&](P p) { return BallShade(p, base); });
+}
+
 Canvas WhiteBall() {
   Canvas c(100, 100);
-  c.Paint(InBall, [](P p) {
-    float diffuse = 0, highlight = 0;
-    BallLight(p, diffuse, highlight);
-    const float v = std::min(1.0f, diffuse + highlight);
-    return Rgba{v, v, v, 1};
-  });
+  PaintBall(c, Rgba{0.94f, 0.94f, 0.94f, 1});
   return c;
 }
 
-Canvas GroupBall(const Group& g) {
+}  // namespace
+
+Canvas PaintBallBody(unsigned rgb) {
   Canvas c(100, 100);
-  c.Paint(InBall, [&](P p) {
-    float diffuse = 0, highlight = 0;
-    BallLight(p, diffuse, highlight);
-    auto ch = [&](float base) {
-      const float d = base * diffuse;
-      return d + (1 - d) * highlight;  // screen the highlight over the colour
-    };
-    return Rgba{ch(g.color.r), ch(g.color.g), ch(g.color.b), 1};
-  });
-  const bool light = Luminance(g.color) > 0.55f;
-  const Rgba ink = light ? Rgba{0.12f, 0.12f, 0.14f, 0.85f} : Rgba{1, 1, 1, 0.9f};
-  constexpr float kMarkRadius = 19;
+  PaintBall(c, Hex(rgb));
+  return c;
+}
+
+void PaintBallAt(Canvas& c, P centre, float radius, int g) {
+  const Group& group = kGroups[g];
+  const float k = kBallRadius / radius;
+  auto local = [=](P p) { return P{(p.x - centre.x) * k, (p.y - centre.y) * k}; };
+  const Rgba base = Hex(group.rgb);
+  c.Paint([&](P p) { return InBall(local(p)); }, [&](P p) { return BallShade(local(p), base); });
+  auto inSymbol = [&](P p, float dx, float dy) {
+    const P q = local(p);
+    return InsideSymbol(group.symbol, {(q.x - dx) / kSymbolRadius, (q.y - dy) / kSymbolRadius});
+  };
+  // A soft dark edge keeps a white symbol clear, more so on the lighter balls.
+  const float light = 0.2126f * base.r + 0.7152f * base.g + 0.0722f * base.b;
+  const Rgba edge =
+      group.darkSymbol ? Rgba{1, 1, 1, 0.35f} : Rgba{0.05f, 0.05f, 0.1f, 0.25f + 0.35f * light};
   c.Paint(
       [&](P p) {
-        return InsideMark(g.mark, {p.x / kMarkRadius, p.y / kMarkRadius});
+        for (int i = 0; i < 8; ++i) {
+          const float a = kPi / 4 * i;
+          if (inSymbol(p, 1.8f * std::cos(a), 1.8f * std::sin(a) - 0.6f)) return true;
+        }
+        return false;
       },
-      [&](P) { return ink; });
+      [&](P) { return edge; });
+  const Rgba ink = group.darkSymbol ? Hex(0x23232B) : Rgba{1, 1, 1, 1};
+  c.Paint([&](P p) { return inSymbol(p, 0, 0); }, [&](P) { return ink; });
+}
+
+Canvas PaintGroupBall(int g) {
+  Canvas c(100, 100);
+  PaintBallAt(c, {0, 0}, kBallRadius, g);
   return c;
 }
 
-// A glass tube open at the top, for four balls: 130 x 460 px.
-Canvas Tube() {
-  Canvas c(130, 460);
+void PaintTubeAt(Canvas& c, P centre, float scale) {
   constexpr float kHalfWidth = 57, kWall = 5;
   const float top = 230 - 14;
   const float bottomCentre = -230 + kHalfWidth + 2;
+  auto local = [=](P p) { return P{(p.x - centre.x) / scale, (p.y - centre.y) / scale}; };
   auto u = [&](P p, float hw, float yTop) {
     if (p.y < bottomCentre) return Length({p.x, p.y - bottomCentre}) - hw;
     return std::max(std::fabs(p.x) - hw, p.y - yTop);
   };
-  c.Paint([&](P p) { return u(p, kHalfWidth, top) <= 0; },
+  // The glass: faintly blue, darker towards the middle, a shine down the left.
+  c.Paint([&](P p) { return u(local(p), kHalfWidth, top) <= 0; },
           [&](P p) {
-            const float shine = 0.16f * (1 - SmoothStep(0, 10, std::fabs(p.x + 36)));
-            return Rgba{0.85f, 0.93f, 1.0f, 0.13f + shine};
+            const P q = local(p);
+            const float shine = 0.18f * (1 - SmoothStep(0, 9, std::fabs(q.x + 38))) +
+                                0.06f * (1 - SmoothStep(0, 5, std::fabs(q.x - 42)));
+            const float depth = 0.06f * (1 - std::fabs(q.x) / kHalfWidth);
+            return Rgba{0.82f, 0.91f, 1.0f, 0.12f + shine - depth};
           });
-  c.Paint([&](P p) { return u(p, kHalfWidth, top) <= 0 && u(p, kHalfWidth - kWall, top + 20) > 0; },
-          [](P) {
-            return Rgba{0.92f, 0.97f, 1.0f, 0.9f};
-          });
-  c.Paint([&](P p) { return std::fabs(p.x) <= 64 && p.y >= top - 2 && p.y <= top + 12; },
-          [](P) {
-            return Rgba{0.95f, 0.98f, 1.0f, 0.95f};
-          });
+  c.Paint(
+      [&](P p) {
+        const P q = local(p);
+        return u(q, kHalfWidth, top) <= 0 && u(q, kHalfWidth - kWall, top + 20) > 0;
+      },
+      [&](P p) {
+        const float side = SmoothStep(-kHalfWidth, kHalfWidth, local(p).x);
+        return Rgba{0.93f - 0.1f * side, 0.97f - 0.06f * side, 1.0f, 0.9f};
+      });
+  // The lip: a rounded rim a little wider than the tube.
+  c.Paint(
+      [&](P p) {
+        return RoundedBox({local(p).x, local(p).y - (top + 5)}, 64, 7, 5) <= 0;
+      },
+      [&](P p) {
+        const float up = SmoothStep(top - 2, top + 12, local(p).y);
+        return Rgba{0.86f + 0.12f * up, 0.92f + 0.07f * up, 1.0f, 0.95f};
+      });
+}
+
+namespace {
+
+// A glass tube open at the top, for four balls: 130 x 460 px.
+Canvas Tube() {
+  Canvas c(130, 460);
+  PaintTubeAt(c, {0, 0}, 1);
   return c;
 }
 
-// A portrait backdrop, 360 x 640 px: deep blue at the top to teal at the bottom, darker edges.
+// A portrait backdrop, 360 x 640 px: a dark deep blue-grey, a little lighter behind the board,
+// darker at the edges; a faint fixed dither keeps the gradient from banding.
 Canvas Background() {
   Canvas c(360, 640);
-  const Rgba top{0.13f, 0.16f, 0.36f}, bottom{0.04f, 0.30f, 0.36f};
+  const Rgba top = Hex(0x1F2638), bottom = Hex(0x101420), glow = Hex(0x2C3650);
   c.Paint(
       [](P) { return true; },
       [&](P p) {
         const float t = (p.y + 320) / 640;
-        const float vignette = 1 - 0.28f * SmoothStep(0.45f, 1.1f, Length({p.x / 180, p.y / 320}));
-        auto mix = [&](float b, float a) { return (b + (a - b) * t) * vignette; };
-        return Rgba{mix(bottom.r, top.r), mix(bottom.g, top.g), mix(bottom.b, top.b), 1};
+        const float vignette = 1 - 0.3f * SmoothStep(0.5f, 1.15f, Length({p.x / 180, p.y / 320}));
+        const float board =
+            0.55f * std::exp(-(p.x * p.x / (150.0f * 150) + p.y * p.y / (230.0f * 230)));
+        Rgba c = Mix(Mix(bottom, top, t), glow, board);
+        const auto h = static_cast<unsigned>(std::floor(p.x * 4) * 73856093.0f) ^
+                       static_cast<unsigned>(std::floor(p.y * 4) * 19349663.0f);
+        const float dither = (static_cast<float>(h % 1024) / 1024 - 0.5f) / 255;
+        return Rgba{(c.r + dither) * vignette, (c.g + dither) * vignette, (c.b + dither) * vignette,
+                    1};
       });
   return c;
 }
@@ -224,12 +197,13 @@ std::vector<Picture> PaintPictures() {
   for (int g = 0; g < kGroupCount; ++g) {
     char name[32];
     std::snprintf(name, sizeof name, "sprites/ball_%02d.png", g);
-    out.push_back({name, GroupBall(kGroups[g])});
+    out.push_back({name, PaintGroupBall(g)});
   }
   out.push_back({"sprites/tube.png", Tube()});
   out.push_back({"sprites/background.png", Background()});
   out.push_back({"sprites/sparkle.png", SparklePicture()});
   out.push_back({"sprites/outline.png", OutlineRing()});
+  for (auto& p : PaintUiPictures()) out.push_back(std::move(p));
   return out;
 }
 

@@ -27,17 +27,42 @@ class Noise {
   uint64_t state_ = 0x2545F4914F6CDD1Dull;
 };
 
-// Scales to a peak of `peak` and fades the last few milliseconds, so no sound ends in a click.
-void Finish(std::vector<float>& s, float peak) {
-  float max = 0;
-  for (float v : s) max = std::max(max, std::fabs(v));
-  const size_t fade = std::min<size_t>(s.size(), kSampleRate / 200);
+// The root mean square of the loudest 50 ms of s: a rough measure of how loud a short sound seems.
+float ShortTermLoudness(const std::vector<float>& s) {
+  const size_t window = std::min<size_t>(s.size(), kSampleRate / 20);
+  double sum = 0, best = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    float v = max > 0 ? s[i] * peak / max : 0;
-    if (i + fade >= s.size()) v *= static_cast<float>(s.size() - i) / static_cast<float>(fade);
-    s[i] = v;
+    sum += static_cast<double>(s[i]) * s[i];
+    if (i >= window) sum -= static_cast<double>(s[i - window]) * s[i - window];
+    if (i + 1 >= window) best = std::max(best, sum);
   }
+  return window > 0 ? static_cast<float>(std::sqrt(std::max(0.0, best) / window)) : 0;
 }
+
+// Fades the first 2 ms in and the last 8 ms out along half a cosine, so no sound starts or ends
+// in a click, then scales it to `loudness` (see ShortTermLoudness); the levels below keep the win
+// the loudest. No peak is allowed past 0.98.
+void Finish(std::vector<float>& s, float loudness) {
+  const size_t in = std::min<size_t>(s.size(), kSampleRate / 500);
+  const size_t out = std::min<size_t>(s.size(), kSampleRate / 125);
+  for (size_t i = 0; i < in; ++i) s[i] *= 0.5f - 0.5f * std::cos(3.14159265f * i / in);
+  for (size_t i = 0; i < out; ++i) {
+    s[s.size() - 1 - i] *= 0.5f - 0.5f * std::cos(3.14159265f * i / out);
+  }
+  const float now = ShortTermLoudness(s);
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::fabs(v));
+  if (now <= 0 || peak <= 0) return;
+  const float gain = std::min(loudness / now, 0.98f / peak);
+  for (float& v : s) v *= gain;
+}
+
+// Loudness levels, quietest to loudest.
+constexpr float kClickLevel = 0.10f;
+constexpr float kWhooshLevel = 0.13f;
+constexpr float kTapLevel = 0.16f;  // pop and put
+constexpr float kCompleteLevel = 0.21f;
+constexpr float kWinLevel = 0.28f;
 
 // A bell-like note: a sine with an inharmonic partial, struck at `start` seconds.
 void Bell(std::vector<float>& s, float start, float freq, float decay, float gain) {
@@ -76,7 +101,7 @@ std::vector<float> Pop() {
     s[i] = std::exp(-t / 0.025f) * std::min(1.0f, t / 0.002f) * std::sin(static_cast<float>(phase));
     phase += kTwoPi * freq / kSampleRate;
   }
-  Finish(s, 0.8f);
+  Finish(s, kTapLevel);
   return s;
 }
 
@@ -88,7 +113,7 @@ std::vector<float> Put() {
     const float body = std::sin(kTwoPi * 320 * t) + 0.5f * std::sin(kTwoPi * 910 * t);
     s[i] = std::exp(-t / 0.018f) * body + 0.6f * std::exp(-t / 0.003f) * noise.Next();
   }
-  Finish(s, 0.8f);
+  Finish(s, kTapLevel);
   return s;
 }
 
@@ -96,7 +121,7 @@ std::vector<float> Complete() {
   auto s = Silence(0.8f);
   const float notes[] = {1046.5f, 1318.5f, 1568.0f, 2093.0f};  // C6 E6 G6 C7
   for (int i = 0; i < 4; ++i) Bell(s, 0.07f * i, notes[i], 0.22f, 1.0f);
-  Finish(s, 0.75f);
+  Finish(s, kCompleteLevel);
   return s;
 }
 
@@ -108,7 +133,7 @@ std::vector<float> Win() {
   Horn(s, 0.30f, 0.14f, g5, 1);
   for (float f : {c5, e5, g5, c6}) Horn(s, 0.45f, 0.95f, f, 0.6f);
   Bell(s, 0.45f, c6 * 2, 0.3f, 0.3f);
-  Finish(s, 0.8f);
+  Finish(s, kWinLevel);
   return s;
 }
 
@@ -129,18 +154,32 @@ std::vector<float> Whoosh() {
     band += f * high;
     s[i] = env * band;
   }
-  Finish(s, 0.7f);
+  Finish(s, kWhooshLevel);
+  return s;
+}
+
+// A button click: a short bright tick, a damped 1.8 kHz tone over a breath of noise, 40 ms.
+std::vector<float> Click() {
+  auto s = Silence(0.04f);
+  Noise noise;
+  float low = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    low += 0.35f * (noise.Next() - low);  // noise with its hiss taken off
+    s[i] =
+        std::exp(-t / 0.006f) * (std::sin(kTwoPi * 1800 * t) + 0.5f * std::sin(kTwoPi * 2700 * t)) +
+        0.4f * std::exp(-t / 0.002f) * low;
+  }
+  Finish(s, kClickLevel);
   return s;
 }
 
 }  // namespace
 
 std::vector<Sound> SynthesiseSounds() {
-  return {{"sounds/pop.wav", Pop()},
-          {"sounds/put.wav", Put()},
-          {"sounds/complete.wav", Complete()},
-          {"sounds/win.wav", Win()},
-          {"sounds/whoosh.wav", Whoosh()}};
+  return {{"sounds/pop.wav", Pop()},           {"sounds/put.wav", Put()},
+          {"sounds/complete.wav", Complete()}, {"sounds/win.wav", Win()},
+          {"sounds/whoosh.wav", Whoosh()},     {"sounds/click.wav", Click()}};
 }
 
 }  // namespace assetgen

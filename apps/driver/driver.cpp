@@ -15,6 +15,7 @@
 
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
+#include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/timer/TimeManager.h"
 #include "platform/base/log.h"
@@ -215,8 +216,10 @@ bool Driver::Start() {
   owned_ = std::make_unique<engine::Engine>(std::move(backend));
   engine_ = owned_.get();
   RegisterGameComponents();
-  if (!engine_->LoadSceneNow(options_.startScene)) {
-    Write("error: cannot open the start scene " + options_.startScene + " (see the log above)");
+  const std::string scene =
+      options_.startScene.empty() ? std::string(MyGame::START_SCENE) : options_.startScene;
+  if (!engine_->LoadSceneNow(scene)) {
+    Write("error: cannot open the start scene " + scene + " (see the log above)");
     ended_ = true;
     return false;
   }

@@ -54,7 +54,8 @@ struct DriverOptions {
   uint64_t seed = 1;
   // The headless screen in pixels; taps in reference pixels are scaled to it.
   engine::Vec2Int screen{1080, 1920};
-  std::string startScene = "Zorvan_Start";
+  // The first scene; empty for the game's start scene.
+  std::string startScene;
   ShotFunction shot;
 };
 

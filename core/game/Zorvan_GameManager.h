@@ -11,6 +11,8 @@ namespace MyGame {
 
 inline constexpr const char* GAME_SCENE = "Zorvan_Main";
 inline constexpr const char* MENU_SCENE = "Zorvan_MainMenu";
+// The first scene of the app: splash, consent, the shared UI and the single-instance services.
+inline constexpr const char* START_SCENE = "Zorvan_Start";
 
 // What the loader needs of the shared loading panel; the screens provide it.
 class LoadingCurtain {

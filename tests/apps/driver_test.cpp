@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,11 @@ TEST_F(DriverTest, PressClickAndTapReachOnlyWhatAPlayerCould) {
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
   EXPECT_TRUE(StartsWith(Answer("press Easy"), "error: 'Easy' is covered by 'Levels "));
   EXPECT_TRUE(StartsWith(Answer("click Easy"), "error: 'Easy' is covered by 'Levels "));
+  // The back key takes the levels panel away; Play brings it back.
+  EXPECT_TRUE(StartsWith(Answer("key escape"), "ok key escape"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel").empty(); }));
+  ASSERT_TRUE(StartsWith(Answer("press Play"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
   EXPECT_TRUE(StartsWith(Answer("press 2"), "ok pressed \"2\" on LevelTile"));
   Answer("wait 2");
   EXPECT_EQ(State()["scene"], "Zorvan_MainMenu") << "level 2 is locked";
@@ -379,12 +385,17 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
   fs::remove_all(root);
   const std::string win = WinEasyLevelOne(root / "probe");
   const auto first = SplitLines(
-      RunProgram(root / "game", "state\npress Yes\nwait 11\npress Sound\n" +
+      RunProgram(root / "game", "state\npress Yes\nwait 11\nclick Sound\n" +
                                     kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
                                     win + "wait 2\nquit\n"));
   ASSERT_FALSE(first.empty());
   EXPECT_NE(first.front().find("\"Before you play\""), std::string::npos) << first.front();
   EXPECT_EQ(first.back(), "ok bye");
+  EXPECT_NE(
+      std::find_if(first.begin(), first.end(),
+                   [](const std::string& l) { return StartsWith(l, "ok clicked \"Sound\""); }),
+      first.end())
+      << "the sound button was clicked";
 
   const auto later = SplitLines(
       RunProgram(root / "game",

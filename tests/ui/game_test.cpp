@@ -116,6 +116,25 @@ TEST_F(GameScreensTest, TheMenuButtonAsksAndHaltsTheTimerWhileAsking) {
   ASSERT_TRUE(eng.StepUntil([&] { return eng.ActiveSceneName() == "Zorvan_MainMenu"; }, 600));
 }
 
+// The back key answers on the topmost panel only: in play it asks to leave, on the dialog it
+// answers "No".
+TEST_F(GameScreensTest, TheBackKeyGoesBackOneStepOnTheTopmostScreen) {
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
+  auto back = [&] {
+    eng.GetInput().QueueKeyDown("escape");
+    eng.GetInput().QueueKeyUp("escape");
+    eng.Step();
+  };
+  back();
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  EXPECT_EQ(PopUp().MViewModel().Title, "Exit?");
+  back();
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  eng.Step(30);
+  EXPECT_EQ(eng.ActiveSceneName(), "Zorvan_Main");
+  EXPECT_FALSE(PopUp().Showing()) << "the menu button behind the dialog did not answer too";
+}
+
 // Level 1 of Easy allows 45 s: the first running frame shows 00:44, the failed panel comes in
 // the frame that leaves less than a second, the board stays playable, a video is asked for once
 // below 7 s, and more time needs a watched video.
