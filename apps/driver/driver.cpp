@@ -308,7 +308,7 @@ std::string Driver::Wait(const std::string& rest) {
   const double most = static_cast<double>(kMaxFrames) * dt;
   if (!s || *s < 0 || *s > most) {
     return "error: bad number " + Quoted(words[0]) + ": wait takes seconds from 0 to " +
-           Fixed(most, 0);
+           Fixed(std::floor(most), 0);
   }
   // Whole frames that reach at least S seconds; a hair of rounding does not add a frame.
   const long frames = static_cast<long>(std::ceil(*s / dt - 1e-6));

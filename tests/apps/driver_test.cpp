@@ -147,7 +147,7 @@ TEST_F(DriverTest, EveryCommandAnswersOneLineAndBadOnesSayWhy) {
       {"wait 0.01", "ok 1 frame, frame 4, 0.067 s"},
       {"wait 0.5", "ok 30 frames, frame 34, 0.567 s"},
       {"wait 0", "ok 0 frames, frame 34"},
-      {"wait -0.5", "error: bad number \"-0.5\": wait takes seconds from 0 to 16667"},
+      {"wait -0.5", "error: bad number \"-0.5\": wait takes seconds from 0 to 16666"},
       {"wait nan", "error: bad number \"nan\""},
       {"wait 1e9", "error: bad number \"1e9\""},
       {"wait soon", "error: bad number \"soon\""},
