@@ -170,15 +170,15 @@ std::vector<Clickable> Clickables(const engine::Engine& eng) {
 }  // namespace
 
 Driver::Driver(std::ostream& out, DriverOptions options) : out_(out), options_(std::move(options)) {
-  engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
-    std::lock_guard lock(outMutex_);
-    out_ << '[' << engine::LogLevelTag(level) << "] " << text << '\n';
-    out_.flush();
-  });
+  WriteLogLines();
 }
 
 Driver::Driver(engine::Engine& eng, std::ostream& out, DriverOptions options)
     : out_(out), options_(std::move(options)), engine_(&eng) {
+  WriteLogLines();
+}
+
+void Driver::WriteLogLines() {
   engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
     std::lock_guard lock(outMutex_);
     out_ << '[' << engine::LogLevelTag(level) << "] " << text << '\n';

@@ -108,6 +108,8 @@ class Driver {
   // "frame 12, 0.200 s", and "; the game ended" once it has.
   std::string Clock() const;
   void Write(std::string_view line);
+  // Log lines from now on go to the output, "[info] text", in order with the answers.
+  void WriteLogLines();
 
   std::ostream& out_;
   std::mutex outMutex_;
