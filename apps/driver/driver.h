@@ -35,7 +35,6 @@
 
 namespace engine {
 class Engine;
-class Object;
 struct DrawList;
 }  // namespace engine
 
