@@ -1,28 +1,109 @@
 #include "apps/driver/driver.h"
 
-#include <charconv>
-#include <cmath>
-#include <istream>
-#include <ostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
-#include "core/levels/LevelData.h"
+#include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
-#include "core/prefs/Zorvan_PrefManager.h"
 #include "core/timer/TimeManager.h"
+#include "platform/base/log.h"
+#include "platform/base/paths.h"
+#include "platform/base/random.h"
+#include "platform/engine/backend.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
+#include "platform/world/camera.h"
+#include "platform/world/draw_list.h"
+#include "ui/Registration.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
 namespace driver {
 namespace {
 
-const char* StateName(Zorvan_ShowState s) {
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kCommands =
+    "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, state, shot PATH, quit";
+
+// How many labels an error about a missing label lists.
+constexpr int kLabelsListed = 12;
+
+// Key names as the desktop backend reports them (SDL's names in lower case).
+bool KnownKey(const std::string& name) {
+  if (name.size() == 1)
+    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+  static const char* const named[] = {"escape", "space", "return", "tab",   "backspace", "delete",
+                                      "up",     "down",  "left",   "right", "home",      "end",
+                                      "f1",     "f2",    "f3",     "f4",    "f5",        "f6",
+                                      "f7",     "f8",    "f9",     "f10",   "f11",       "f12"};
+  for (const char* n : named) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
+std::string Trim(std::string_view s) {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  size_t b = 0, e = s.size();
+  while (b < e && space(s[b])) ++b;
+  while (e > b && space(s[e - 1])) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+// A whole decimal integer in [lo, hi].
+std::optional<long> Integer(const std::string& s, long lo, long hi) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+// A whole finite decimal number ("2", "0.5", "1e2").
+std::optional<double> Number(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+const char* ShowStateName(Zorvan_ShowState s) {
   switch (s) {
     case Zorvan_ShowState::ShowAnimation:
       return "ShowAnimation";
@@ -36,7 +117,7 @@ const char* StateName(Zorvan_ShowState s) {
   return "?";
 }
 
-const char* ControllerState(Zorvan_LevelManager::State s) {
+const char* ControllerStateName(Zorvan_LevelManager::State s) {
   switch (s) {
     case Zorvan_LevelManager::State::None:
       return "None";
@@ -48,176 +129,441 @@ const char* ControllerState(Zorvan_LevelManager::State s) {
   return "?";
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-  std::istringstream in(s);
-  in >> out;
-  return !in.fail() && in.eof() && std::isfinite(out);
-}
+// --- what a player can press ---
 
-bool ParseInt(const std::string& s, int& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
-}
-
-engine::Object* FindNamed(const engine::Engine& eng, const std::string& name) {
-  for (auto* c : eng.FindObjectsOfType<engine::Component>()) {
-    if (c->GetObject()->Name() == name) return c->GetObject();
+// The first text on or under the object, depth first, inactive objects included (a button's
+// label by the widgets' rule, applied to every clickable).
+const engine::Text* FirstText(const engine::Object& o) {
+  if (const auto* t = o.GetComponent<engine::Text>()) return t;
+  for (const engine::Object* c : o.Children()) {
+    if (const auto* t = FirstText(*c)) return t;
   }
   return nullptr;
 }
 
-}  // namespace
+// An active object that takes clicks: a button, or a pointer-click handler such as a tile.
+struct Clickable {
+  engine::Object* object = nullptr;
+  const engine::Button* button = nullptr;  // nothing for other handlers
+  const engine::Text* Label() const { return button ? button->Label() : FirstText(*object); }
+  bool Interactable() const { return button == nullptr || button->IsInteractable(); }
+};
 
-std::string Driver::Tap(float x, float y) {
-  // Reference pixels (1080 x 1920, y down) to the screen through the canvas scaling; without a
-  // canvas the reference is stretched over the screen.
-  engine::Vec2 at;
-  if (auto* canvas = eng_.FindObjectOfType<engine::Canvas>()) {
-    at = canvas->ReferenceToScreen({x, y});
-  } else {
-    const engine::Vec2Int s = eng_.GetBackend().ScreenSize();
-    at = {x / 1080 * static_cast<float>(s.x), static_cast<float>(s.y) * (1 - y / 1920)};
+std::vector<Clickable> Clickables(const engine::Engine& eng) {
+  std::vector<Clickable> out;
+  for (engine::Component* c : eng.FindObjectsOfType<engine::Component>()) {
+    if (!c->IsActiveAndEnabled() || dynamic_cast<engine::PointerClickHandler*>(c) == nullptr)
+      continue;
+    engine::Object* o = c->GetObject();
+    auto* button = dynamic_cast<const engine::Button*>(c);
+    auto same = [&](const Clickable& k) { return k.object == o; };
+    auto it = std::find_if(out.begin(), out.end(), same);
+    if (it == out.end()) {
+      out.push_back({o, button});
+    } else if (it->button == nullptr) {
+      it->button = button;
+    }
   }
-  eng_.GetInput().QueueTap(at);
-  eng_.Step();
-  return "ok";
+  return out;
 }
 
-// Both click as a release over the element does, once the element is one a player could tap.
+}  // namespace
+
+Driver::Driver(std::ostream& out, DriverOptions options) : out_(out), options_(std::move(options)) {
+  WriteLogLines();
+}
+
+Driver::Driver(engine::Engine& eng, std::ostream& out, DriverOptions options)
+    : out_(out), options_(std::move(options)), engine_(&eng) {
+  WriteLogLines();
+}
+
+void Driver::WriteLogLines() {
+  engine::SetLogSink([this](engine::LogLevel level, std::string_view text) {
+    std::lock_guard lock(outMutex_);
+    out_ << '[' << engine::LogLevelTag(level) << "] " << text << '\n';
+    out_.flush();
+  });
+}
+
+Driver::~Driver() {
+  const bool owned = owned_ != nullptr;
+  owned_.reset();
+  engine::SetLogSink({});
+  if (owned) {
+    engine::ClosePrefs();
+    engine::CloseRunLogFile();
+  }
+}
+
+void Driver::Write(std::string_view line) {
+  std::lock_guard lock(outMutex_);
+  out_ << line << '\n';
+  out_.flush();
+}
+
+bool Driver::Start() {
+  // Without a data folder of its own the driver keeps apart from the player's progress.
+  const char* env = std::getenv("ZORVAN_DATA_DIR");
+  const bool ownFolder = env != nullptr && *env != '\0';
+  const std::filesystem::path dir = ownFolder ? engine::DataDir() : engine::DataDir() / "driver";
+  engine::OpenRunLogFile(dir);
+  engine::OpenPrefs(dir / "prefs.sqlite3");
+  engine::random::Seed(options_.seed);
+
+  auto backend = std::make_unique<engine::HeadlessBackend>();
+  backend->SetScreenSize(options_.screen);
+  owned_ = std::make_unique<engine::Engine>(std::move(backend));
+  engine_ = owned_.get();
+  RegisterGameComponents();
+  const std::string scene =
+      options_.startScene.empty() ? std::string(MyGame::START_SCENE) : options_.startScene;
+  if (!engine_->LoadSceneNow(scene)) {
+    Write("error: cannot open the start scene " + scene + " (see the log above)");
+    ended_ = true;
+    return false;
+  }
+  // The first frame: the screen a player sees first.
+  StepFrames(1);
+  return true;
+}
+
+void Driver::Run(std::istream& in) {
+  std::string line;
+  while (!ended_ && std::getline(in, line)) Execute(line);
+}
+
+bool Driver::Execute(std::string_view line) {
+  if (ended_) return false;
+  const std::string text = Trim(line);
+  const size_t space = text.find_first_of(" \t");
+  const std::string command = text.substr(0, space);
+  const std::string rest = space == std::string::npos ? std::string() : Trim(text.substr(space));
+  std::string answer;
+  try {
+    answer = Dispatch(command, rest);
+  } catch (const std::exception& e) {
+    answer = "error: " + command + " failed: " + e.what();
+  }
+  Write(answer);
+  return !ended_;
+}
+
+std::string Driver::Dispatch(const std::string& command, const std::string& rest) {
+  if (command.empty()) return std::string("error: empty line; commands: ") + kCommands;
+  if (engine_ == nullptr) return "error: the game has not started";
+  if (command == "frames") return Frames(rest);
+  if (command == "wait") return Wait(rest);
+  if (command == "tap") return Tap(rest);
+  if (command == "holder") return Holder(rest);
+  if (command == "press") return Press(rest);
+  if (command == "click") return Click(rest);
+  if (command == "key") return Key(rest);
+  if (command == "state") return State();
+  if (command == "shot") return Shot(rest);
+  if (command == "quit") {
+    ended_ = true;
+    return "ok bye";
+  }
+  return "error: unknown command " + Quoted(command) + "; commands: " + kCommands;
+}
+
+namespace {
+std::string FramesRun(long n) {
+  return std::to_string(n) + (n == 1 ? " frame, " : " frames, ");
+}
+}  // namespace
+
+long Driver::StepFrames(long n) {
+  long run = 0;
+  for (; run < n && !engine_->QuitRequested(); ++run) engine_->Step();
+  if (engine_->QuitRequested()) ended_ = true;
+  return run;
+}
+
+std::string Driver::Clock() const {
+  std::string s =
+      "frame " + std::to_string(engine_->FrameCount()) + ", " + Fixed(engine_->Time(), 3) + " s";
+  if (engine_->QuitRequested()) s += "; the game ended";
+  return s;
+}
+
+std::string Driver::Frames(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: frames takes one whole number: frames N";
+  const auto n = Integer(words[0], 0, kMaxFrames);
+  if (!n) {
+    return "error: bad number " + Quoted(words[0]) + ": frames takes a whole number from 0 to " +
+           std::to_string(kMaxFrames);
+  }
+  const long run = StepFrames(*n);
+  return "ok " + FramesRun(run) + Clock();
+}
+
+std::string Driver::Wait(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: wait takes one number of seconds: wait S";
+  const auto s = Number(words[0]);
+  const double dt = engine_->FixedDeltaTime();
+  const double most = static_cast<double>(kMaxFrames) * dt;
+  if (!s || *s < 0 || *s > most) {
+    return "error: bad number " + Quoted(words[0]) + ": wait takes seconds from 0 to " +
+           Fixed(std::floor(most), 0);
+  }
+  // Whole frames that reach at least S seconds; a hair of rounding does not add a frame.
+  const long frames = static_cast<long>(std::ceil(*s / dt - 1e-6));
+  const long run = StepFrames(frames);
+  return "ok " + FramesRun(run) + Clock();
+}
+
+std::string Driver::Tap(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 2) return "error: tap takes two numbers: tap X Y";
+  const auto x = Number(words[0]);
+  const auto y = Number(words[1]);
+  if (!x || !y) {
+    return "error: bad number " + Quoted(!x ? words[0] : words[1]) + ": tap X Y takes numbers";
+  }
+  if (*x < 0 || *x > kReferenceWidth || *y < 0 || *y > kReferenceHeight) {
+    return "error: tap " + words[0] + " " + words[1] + " lies outside the 1080 x 1920 screen";
+  }
+  // Through the drawn canvas's scaling: the point lies where the user interface draws it.
+  engine::UiQuery::Tap({static_cast<float>(*x), static_cast<float>(*y)});
+  StepFrames(1);
+  return "ok tapped " + words[0] + " " + words[1] + ", " + Clock();
+}
+
+std::string Driver::Holder(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: holder takes one holder number: holder K";
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return "error: no board in scene " + engine_->ActiveSceneName();
+  const long count = static_cast<long>(level->Holders().size());
+  if (count == 0) return "error: the board has no holders";
+  const auto k = Integer(words[0], 0, count - 1);
+  if (!k) {
+    return "error: bad number " + Quoted(words[0]) + ": the board has " + std::to_string(count) +
+           " holders, 0 to " + std::to_string(count - 1);
+  }
+  if (!level->Holders()[static_cast<size_t>(*k)]) {
+    return "error: holder " + words[0] + " has left the board";
+  }
+  if (engine::Camera::Main() == nullptr) return "error: no main camera to aim through";
+  const engine::Vec2 at = autoplay::HolderScreenPoint(*level, static_cast<int>(*k));
+  const engine::UiHit over = engine::UiRaycast(at);
+  engine_->GetInput().QueueTap(at);
+  StepFrames(1);
+  std::string answer = "ok holder " + words[0];
+  if (over) answer += " (under " + over.target->Name() + ", which takes the tap)";
+  level = Zorvan_LevelManager::Instance();
+  if (level != nullptr) {
+    std::string selected = "none";
+    const auto& holders = level->Holders();
+    for (size_t i = 0; i < holders.size(); ++i) {
+      if (holders[i] && holders[i]->IsPending()) selected = std::to_string(i);
+    }
+    answer += ", selected " + selected + ", " + ControllerStateName(level->CurrentState());
+  }
+  return answer + ", " + Clock();
+}
+
 std::string Driver::Press(const std::string& label) {
+  if (label.empty()) return "error: press needs a button's label: press TEXT";
   std::string why;
-  if (!engine::UiQuery::PressButton(label, why)) return "error: " + why;
-  eng_.Step();
-  return "ok";
+  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
+    const std::string name = b->GetObject()->Name();
+    if (!engine::UiQuery::PressButton(label, why)) return "error: " + why;
+    StepFrames(1);
+    return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
+  }
+  // No button: a clickable labelled so, such as a level tile by its number.
+  for (const auto& k : Clickables(*engine_)) {
+    const engine::Text* t = k.Label();
+    if (k.button != nullptr || t == nullptr || t->GetText() != label) continue;
+    if (!engine::UiQuery::Reachable(*k.object, why)) return "error: " + why;
+    engine::ClickObject(*k.object);
+    StepFrames(1);
+    return "ok pressed " + Quoted(label) + " on " + k.object->Name() + ", " + Clock();
+  }
+  engine::UiQuery::PressButton(label, why);
+  if (why.rfind("no active button", 0) != 0) return "error: " + why;
+  // None at all: the labels there are.
+  std::string labels;
+  int listed = 0;
+  for (const auto& k : Clickables(*engine_)) {
+    const engine::Text* t = k.Label();
+    if (t == nullptr) continue;
+    if (++listed <= kLabelsListed) {
+      labels += (labels.empty() ? "" : ", ") + Quoted(t->GetText());
+    } else if (listed == kLabelsListed + 1) {
+      labels += ", ...";
+    }
+  }
+  return "error: " + why + " (labels: " + (labels.empty() ? "none" : labels) + ")";
 }
 
 std::string Driver::Click(const std::string& name) {
+  if (name.empty()) return "error: click needs an object's name: click NAME";
   std::string why;
   if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
-  eng_.Step();
-  return "ok";
+  StepFrames(1);
+  return "ok clicked " + Quoted(name) + ", " + Clock();
 }
 
-std::string Driver::Holder(int k) {
-  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
-  if (level == nullptr) return "error: no board";
-  if (k < 0 || static_cast<size_t>(k) >= level->Holders().size() || !level->Holders()[k])
-    return "error: no holder " + std::to_string(k) + " (the board has " +
-           std::to_string(level->Holders().size()) + ")";
-  autoplay::TapHolder(*level, k);
-  return "ok";
+std::string Driver::Key(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1) return "error: key takes one key name: key NAME";
+  std::string name = words[0];
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!KnownKey(name)) {
+    return "error: unknown key " + Quoted(words[0]) +
+           " (a-z, 0-9, escape, space, return, tab, backspace, delete, up, down, left, right, "
+           "home, end, f1-f12)";
+  }
+  engine_->GetInput().QueueKeyDown(name);
+  engine_->GetInput().QueueKeyUp(name);
+  StepFrames(1);
+  return "ok key " + name + ", " + Clock();
 }
 
-std::string Driver::Run(const std::string& line) {
-  std::istringstream in(line);
-  std::string cmd;
-  in >> cmd;
-  std::string rest;
-  std::getline(in >> std::ws, rest);
-  std::istringstream args(rest);
-  std::string a, b, extra;
-  args >> a >> b >> extra;
-  if (cmd.empty()) return "error: empty command";
-  if (cmd == "frames" || cmd == "holder") {
-    int n = 0;
-    if (!ParseInt(a, n) || !b.empty() || (cmd == "frames" && n < 0))
-      return "error: " + cmd + " needs one whole number, got \"" + rest + "\"";
-    if (cmd == "holder") return Holder(n);
-    eng_.Step(n);
-    return "ok frame " + std::to_string(eng_.FrameCount());
-  }
-  if (cmd == "wait") {
-    double s = 0;
-    if (!ParseNumber(a, s) || !b.empty() || s < 0)
-      return "error: wait needs a number of seconds, got \"" + rest + "\"";
-    const int frames = static_cast<int>(std::ceil(s / eng_.FixedDeltaTime() - 1e-6));
-    eng_.Step(frames);
-    return "ok frame " + std::to_string(eng_.FrameCount());
-  }
-  if (cmd == "tap") {
-    double x = 0, y = 0;
-    if (!ParseNumber(a, x) || !ParseNumber(b, y) || !extra.empty())
-      return "error: tap needs two numbers X Y, got \"" + rest + "\"";
-    return Tap(static_cast<float>(x), static_cast<float>(y));
-  }
-  if (cmd == "press") return rest.empty() ? "error: press needs a label" : Press(rest);
-  if (cmd == "click") return rest.empty() ? "error: click needs an object name" : Click(rest);
-  if (cmd == "key") {
-    if (a.empty() || !b.empty()) return "error: key needs one key name";
-    eng_.GetInput().QueueKeyDown(a);
-    eng_.GetInput().QueueKeyUp(a);
-    eng_.Step();
-    return "ok";
-  }
-  if (cmd == "state") return State();
-  if (cmd == "shot") return rest.empty() ? "error: shot needs a path" : "error: no renderer";
-  if (cmd == "quit") {
-    done_ = true;
-    return "ok";
-  }
-  return "error: unknown command \"" + cmd + "\"";
-}
+std::string Driver::State() {
+  Json j;
+  j["scene"] = engine_->ActiveSceneName();
+  j["frame"] = engine_->FrameCount();
+  j["time"] = std::round(engine_->Time() * 1e6) / 1e6;
 
-std::string Driver::State() const {
-  using nlohmann::json;
-  json j;
-  j["scene"] = eng_.ActiveSceneName();
-  j["frame"] = eng_.FrameCount();
-  json panels = json::array();
-  for (auto* p : eng_.FindObjectsOfType<Zorvan_ShowHidable>())
+  Json panels = Json::array();
+  for (const auto* p : engine_->FindObjectsOfType<Zorvan_ShowHidable>()) {
     panels.push_back(
-        {{"name", p->GetObject()->Name()}, {"state", StateName(p->CurrentShowState())}});
-  j["panels"] = panels;
-  j["texts"] = engine::UiQuery::ActiveTextStrings();
+        {{"name", p->GetObject()->Name()}, {"state", ShowStateName(p->CurrentShowState())}});
+  }
+  j["panels"] = std::move(panels);
+
+  Json texts = Json::array();
+  for (const auto* t : engine::UiQuery::ActiveTexts()) {
+    texts.push_back({{"object", t->GetObject()->Name()}, {"text", t->GetText()}});
+  }
+  j["texts"] = std::move(texts);
+
+  Json buttons = Json::array();
+  for (const auto& k : Clickables(*engine_)) {
+    const engine::Text* label = k.Label();
+    buttons.push_back({{"object", k.object->Name()},
+                       {"label", label ? Json(label->GetText()) : Json()},
+                       {"interactable", k.Interactable()}});
+  }
+  j["buttons"] = std::move(buttons);
+
+  Json board;  // null without a board
   if (const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance()) {
-    json holders = json::array();
-    int selected = -1;
-    for (size_t i = 0; i < level->Holders().size(); ++i) {
-      const auto& h = level->Holders()[i];
-      json balls = json::array();
-      if (h) {
-        for (const auto& ball : h->Balls()) balls.push_back(ball ? ball->GroupId() : -1);
-        if (h->IsPending()) selected = static_cast<int>(i);
+    Json holders = Json::array();
+    Json selected;
+    const auto& list = level->Holders();
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) {
+        holders.push_back(nullptr);
+        continue;
       }
-      holders.push_back(balls);
+      holders.push_back(list[i]->Groups());
+      if (list[i]->IsPending()) selected = i;
     }
-    j["board"] = {{"mode", std::string(GameModeName(level->GameMode()))},
-                  {"level", level->Level().no},
-                  {"holders", holders},
-                  {"selected", selected},
-                  {"state", ControllerState(level->CurrentState())}};
-  } else {
-    j["board"] = nullptr;
+    board = {{"mode", std::string(GameModeName(level->GameMode()))},
+             {"level", level->Level().no},
+             {"state", ControllerStateName(level->CurrentState())},
+             {"selected", selected},
+             {"undo", level->HaveUndo()},
+             {"capacity", level->CurrentBoard().capacity},
+             {"holders", std::move(holders)}};
   }
-  std::string timerText;
-  if (auto* timer = eng_.FindObjectOfType<TimeManager>()) {
-    if (engine::Object* o = FindNamed(eng_, "TimerText")) {
-      if (auto* t = o->GetComponent<engine::Text>()) timerText = t->GetText();
-    }
-    j["timer"] = {{"text", timerText}, {"left", timer->CurrentTime()}};
-  } else {
-    j["timer"] = nullptr;
+  j["board"] = std::move(board);
+
+  Json timer;  // null without a level timer
+  if (const auto* t = engine_->FindObjectOfType<TimeManager>()) {
+    timer = {{"text", TimeManager::FormatTimeLeft(t->CurrentTime())},
+             {"seconds", std::round(t->CurrentTime() * 1e4) / 1e4}};
   }
+  j["timer"] = std::move(timer);
   j["Timeover"] = TimeManager::Timeover;
   j["coins"] = PrefKeys::Read(PrefKeys::COINS);
-  json prefs = json::object();
-  for (const PrefKey& k : PrefKeys::FIXED_KEYS) prefs[std::string(k.Name)] = PrefKeys::Read(k);
-  for (int m = 0; m < GAME_MODE_COUNT; ++m) {
-    const std::string key = PrefKeys::LevelCompleteKey(GameModeName(static_cast<GameMode>(m)));
-    prefs[key] = Zorvan_PrefManager::GetInt(key, PrefKeys::LEVEL_COMPLETE_DEFAULT);
+
+  Json prefs = Json::object();
+  for (const auto& e : engine::Prefs().Entries()) {
+    prefs[e.key] = e.isText ? Json(e.textValue) : Json(e.intValue);
   }
-  j["prefs"] = prefs;
-  return j.dump();
+  j["prefs"] = std::move(prefs);
+  // Texts that are not valid UTF-8 (a stored preference, say) are shown with replacement marks.
+  return "ok " + j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void RunScript(Driver& d, std::istream& in, std::ostream& out) {
-  std::string line;
-  while (!d.Done() && std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
-    out << d.Run(line) << std::endl;
+std::string Driver::Shot(const std::string& path) {
+  if (path.empty()) return "error: shot needs a file path: shot PATH";
+  if (!options_.shot) return "error: shot needs the SDL renderer, which this build does not have";
+  const engine::Vec2Int screen = engine_->GetBackend().ScreenSize();
+  engine::DrawList list;
+  engine::BuildDrawList(list);
+  engine::BuildUiDrawList(list, screen);
+  std::string error;
+  if (!options_.shot(list, screen, path, &error))
+    return "error: cannot save " + path + ": " + error;
+  return "ok saved " + path + " (" + std::to_string(screen.x) + " x " + std::to_string(screen.y) +
+         ")";
+}
+
+std::string DriverUsage(const std::string& program) {
+  return "usage: " + program +
+         " [--seed N] [--size WxH] [--help]\n"
+         "Runs the game headless and reads one command a line from standard input:\n"
+         "  " +
+         kCommands +
+         "\n"
+         "Each command answers one line, \"ok ...\" or \"error: ...\"; log lines start with "
+         "\"[\".\n"
+         "The data folder is $ZORVAN_DATA_DIR, else the player's data folder's \"driver\" "
+         "folder.\n";
+}
+
+int RunDriver(const std::string& program, const std::vector<std::string>& args, std::istream& in,
+              std::ostream& out, std::ostream& err) {
+  DriverOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      out << DriverUsage(program);
+      return 0;
+    }
+    if (a == "--seed" && hasValue) {
+      const std::string& v = args[++i];
+      errno = 0;
+      char* end = nullptr;
+      const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || errno != 0 || end != v.c_str() + v.size()) {
+        err << program << ": bad seed " << Quoted(v) << "\n" << DriverUsage(program);
+        return 2;
+      }
+      options.seed = seed;
+    } else if (a == "--size" && hasValue) {
+      const std::string& v = args[++i];
+      const size_t x = v.find('x');
+      const auto w = x == std::string::npos ? std::nullopt : Integer(v.substr(0, x), 16, 8192);
+      const auto h = x == std::string::npos ? std::nullopt : Integer(v.substr(x + 1), 16, 8192);
+      if (!w || !h) {
+        err << program << ": bad size " << Quoted(v) << " (WxH, 16 to 8192 each)\n"
+            << DriverUsage(program);
+        return 2;
+      }
+      options.screen = {static_cast<int>(*w), static_cast<int>(*h)};
+    } else {
+      err << program << ": unknown option " << Quoted(a) << "\n" << DriverUsage(program);
+      return 2;
+    }
   }
+  options.shot = BuildShotFunction();
+  engine::SetLogToStderr(false);
+  Driver d(out, std::move(options));
+  if (!d.Start()) return 1;
+  d.Run(in);
+  return 0;
 }
 
 }  // namespace driver

@@ -1,47 +1,130 @@
 #pragma once
-// The automation driver: runs the whole game headless and answers one command per line.
+// The automation driver: the whole game, headless, under a line protocol. It reads one command a
+// line and answers each with one line, "ok ..." or "error: <reason>", then goes on. The engine's
+// log lines ("[info] ...", "[warning] ...", "[error] ...") go to the same output as they are
+// logged, so they stand in order before the answer of the command that caused them. Every line
+// is flushed as it is written.
 //
-//   frames N      advance N frames                 wait S        advance S seconds (whole frames)
-//   tap X Y       tap a point of the reference resolution (1080 x 1920, origin top left)
-//   holder K      tap the centre of holder K of the board (0-based, in the level's map order)
-//   press TEXT    click the button labelled TEXT that lies on top, through a tap
-//   click NAME    click the button or clickable on the object named NAME
-//   key NAME      press and release a key ("escape", "c", ...)
-//   state         one JSON line: scene, panels, texts, board, timer, coins, preferences
-//   shot PATH     save the frame as a PNG
-//   quit          end
+//   frames N     advance N frames (0 to 1,000,000)
+//   wait S       advance S seconds of game time, in whole frames (1/60 s each)
+//   tap X Y      pointer down and up at a point of the 1080 x 1920 reference screen (origin top
+//                left); runs the frame that reads it
+//   holder K     tap the centre of holder K of the board (0-based, the level's map order)
+//   press TEXT   click the active, interactable button whose label is TEXT (the topmost), or
+//                else a clickable labelled so (a level tile by its number), when a player could
+//                reach it (nothing in front)
+//   click NAME   the same for the button or clickable on the object named NAME
+//   key NAME     press and release a key ("escape", "c", "space", ...)
+//   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
+//                stored preferences
+//   shot PATH    save the frame as a PNG file, drawn by the software renderer
+//   quit         end
 //
-// Every command answers one line, "ok ..." or "error: <reason>"; the driver goes on after an
-// error. Engine log lines are written to the same output as they happen.
-#include <iosfwd>
+// tap, holder, press, click and key each run one frame: the one that reads the input.
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <mutex>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/math.h"
 
 namespace engine {
 class Engine;
-}
+struct DrawList;
+}  // namespace engine
 
 namespace driver {
 
-class Driver {
- public:
-  explicit Driver(engine::Engine& eng) : eng_(eng) {}
-  // Runs one command line; the answer (without newline). `quit` sets Done().
-  std::string Run(const std::string& line);
-  bool Done() const { return done_; }
-  // The state line of the `state` command.
-  std::string State() const;
+// Draws a frame into a PNG file at `path`; false with `error` set when it cannot.
+using ShotFunction = std::function<bool(const engine::DrawList& list, engine::Vec2Int size,
+                                        const std::string& path, std::string* error)>;
 
- private:
-  std::string Tap(float x, float y);
-  std::string Press(const std::string& label);
-  std::string Click(const std::string& name);
-  std::string Holder(int k);
+// The renderer of this build (SDL's software renderer), or an empty function when the build
+// has none.
+ShotFunction BuildShotFunction();
 
-  engine::Engine& eng_;
-  bool done_ = false;
+struct DriverOptions {
+  // The seed of the game's random source.
+  uint64_t seed = 1;
+  // The headless screen in pixels; taps in reference pixels are scaled to it.
+  engine::Vec2Int screen{1080, 1920};
+  // The first scene; empty for the game's start scene.
+  std::string startScene;
+  ShotFunction shot;
 };
 
-// Reads commands from `in` until quit or end of input, answering on `out`.
-void RunScript(Driver& d, std::istream& in, std::ostream& out);
+class Driver {
+ public:
+  static constexpr float kReferenceWidth = 1080;
+  static constexpr float kReferenceHeight = 1920;
+  static constexpr long kMaxFrames = 1000000;
+
+  // A driver that runs the game itself (Start). Log lines go to `out` from now until the driver
+  // is destroyed.
+  explicit Driver(std::ostream& out, DriverOptions options = {});
+  // A driver of an engine the caller made and opened a scene in (tests with services of their
+  // own); it needs no Start, and leaves the engine, preferences and log file to the caller.
+  Driver(engine::Engine& eng, std::ostream& out, DriverOptions options = {});
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Opens the log and the preferences in the data folder, then the start scene, and runs its
+  // first frame. False (and an "error: ..." line) when the start scene cannot be opened.
+  bool Start();
+  // Runs one command and writes its answer; false once the driver has ended (quit, or the game
+  // asked to quit).
+  bool Execute(std::string_view line);
+  // Executes every line until the driver ends or the input does.
+  void Run(std::istream& in);
+
+  engine::Engine& GetEngine() { return *engine_; }
+  // The driver has ended: quit, or the game asked to quit.
+  bool Ended() const { return ended_; }
+
+ private:
+  using Args = std::vector<std::string>;
+  // The command's answer (without the line end); it starts with "ok" or "error: ".
+  std::string Dispatch(const std::string& command, const std::string& rest);
+  std::string Frames(const std::string& rest);
+  std::string Wait(const std::string& rest);
+  std::string Tap(const std::string& rest);
+  std::string Holder(const std::string& rest);
+  std::string Press(const std::string& label);
+  std::string Click(const std::string& name);
+  std::string Key(const std::string& name);
+  std::string State();
+  std::string Shot(const std::string& path);
+
+  // Runs up to n frames, fewer when the game asks to quit; the number run.
+  long StepFrames(long n);
+  // Taps the middle of the object and runs the frame; the answer's text after "ok ".
+  // "frame 12, 0.200 s", and "; the game ended" once it has.
+  std::string Clock() const;
+  void Write(std::string_view line);
+  // Log lines from now on go to the output, "[info] text", in order with the answers.
+  void WriteLogLines();
+
+  std::ostream& out_;
+  std::mutex outMutex_;
+  DriverOptions options_;
+  std::unique_ptr<engine::Engine> owned_;
+  engine::Engine* engine_ = nullptr;
+  bool ended_ = false;
+};
+
+// The usage text, ending in a newline.
+std::string DriverUsage(const std::string& program);
+
+// The driver program: options after the program name ("--seed N", "--size WxH", "--help"),
+// commands from `in`, answers and log lines to `out`, usage errors to `err`. Returns the exit
+// status: 0 after quit or the end of input, 1 when the game cannot start, 2 for a usage error.
+int RunDriver(const std::string& program, const std::vector<std::string>& args, std::istream& in,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace driver

@@ -11,8 +11,11 @@ FILE* g_file = nullptr;
 bool g_stderr = true;
 FILE* g_stream = nullptr;  // standard error
 LogCapture* g_capture = nullptr;
+LogSink g_sink;
 
-const char* LevelTag(LogLevel level) {
+}  // namespace
+
+const char* LogLevelTag(LogLevel level) {
   switch (level) {
     case LogLevel::Info:
       return "info";
@@ -24,22 +27,22 @@ const char* LevelTag(LogLevel level) {
   return "info";
 }
 
-}  // namespace
-
 void Log(LogLevel level, std::string_view text) {
   std::lock_guard lock(g_mutex);
   for (LogCapture* c = g_capture; c != nullptr; c = c->outer_)
     c->lines_.push_back({level, std::string(text)});
   if (g_stderr) {
     FILE* out = g_stream != nullptr ? g_stream : stderr;
-    std::fprintf(out, "[%s] %.*s\n", LevelTag(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(out, "[%s] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()),
+                 text.data());
     if (g_stream != nullptr) std::fflush(out);
   }
   if (g_file != nullptr) {
-    std::fprintf(g_file, "[%s] %.*s\n", LevelTag(level), static_cast<int>(text.size()),
+    std::fprintf(g_file, "[%s] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()),
                  text.data());
     std::fflush(g_file);
   }
+  if (g_sink) g_sink(level, text);
 }
 
 bool OpenRunLogFile(const std::filesystem::path& dir) {
@@ -76,6 +79,11 @@ void SetLogStream(FILE* stream) {
 void SetLogToStderr(bool on) {
   std::lock_guard lock(g_mutex);
   g_stderr = on;
+}
+
+void SetLogSink(LogSink sink) {
+  std::lock_guard lock(g_mutex);
+  g_sink = std::move(sink);
 }
 
 LogCapture::LogCapture() {

@@ -3,6 +3,7 @@
 // current run's log file in the data folder; tests capture them with LogCapture.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,13 @@ void SetLogToStderr(bool on);
 // Where that output goes instead of standard error (the automation driver writes the lines to
 // standard output, in order with its answers); each line is flushed as it is written.
 void SetLogStream(std::FILE* stream);
+
+// Every line also goes to the sink while one is set (an empty function ends it), as it is
+// logged, from whichever thread logged it; lines reach the sink one at a time.
+using LogSink = std::function<void(LogLevel, std::string_view)>;
+void SetLogSink(LogSink sink);
+// "info", "warning", "error": the tag written before a line, as in "[info] text".
+const char* LogLevelTag(LogLevel level);
 
 // Records every line logged while it lives, in order. Captures nest.
 class LogCapture {

@@ -52,6 +52,7 @@ class Input {
   float WheelDelta() const { return wheel_; }
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
   // This frame's pointer events in order (a press and release within one frame are both here).
   const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
   // The user interface took this frame's press, or the pointer lies over one of its elements:
@@ -60,7 +61,6 @@ class Input {
   void SetPointerOverUi(bool over) { pointerOverUi_ = over; }
 
   void SetPointerRouter(PointerRouter router) { router_ = router; }
-  bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
 
   // Applies the queued events as this frame's input.
   void BeginFrame();

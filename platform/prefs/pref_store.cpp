@@ -31,6 +31,8 @@ constexpr const char* kWriteSql =
     "INSERT OR REPLACE INTO prefs(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kEntriesSql =
+    "SELECT key, kind, int_value, text_value FROM prefs ORDER BY key";
 
 // How an attempt to open a file ended. Only a file that SQLite itself calls damaged, or one
 // holding someone else's tables, is Unusable and may be moved aside; anything else (locked,
@@ -403,6 +405,34 @@ void SqlitePrefStore::Delete(std::string_view key) {
 
 void SqlitePrefStore::DeleteAll() {
   Step(Ready().removeAll, "delete", file_).Run();
+}
+
+std::vector<PrefEntry> SqlitePrefStore::Entries() {
+  sqlite3* conn = Ready().conn;
+  sqlite3_stmt* raw = nullptr;
+  const int rc = sqlite3_prepare_v2(conn, kEntriesSql, -1, &raw, nullptr);
+  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+  if (rc != SQLITE_OK) {
+    throw PrefStoreError(fmt::format("Preferences: cannot read every key in {}: {}", file_.string(),
+                                     sqlite3_errmsg(conn)));
+  }
+  std::vector<PrefEntry> out;
+  Step step(stmt.get(), "read", file_);
+  while (step.Row()) {
+    PrefEntry e;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    e.key = key != nullptr ? key : "";
+    e.isText = sqlite3_column_int(raw, 1) == kTextKind;
+    if (e.isText) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
+      if (text != nullptr)
+        e.textValue.assign(text, static_cast<size_t>(sqlite3_column_bytes(raw, 3)));
+    } else {
+      e.intValue = static_cast<int32_t>(sqlite3_column_int64(raw, 2));
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
 std::string SqlitePrefStore::IntegrityCheck() {

@@ -19,12 +19,21 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class PrefStoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// One stored key with its value.
+struct PrefEntry {
+  std::string key;
+  bool isText = false;
+  int32_t intValue = 0;   // when not text
+  std::string textValue;  // when text
 };
 
 // What the game needs of a preference store. SqlitePrefStore is the real one; tests may derive
@@ -41,6 +50,8 @@ class PrefStore {
   virtual bool Has(std::string_view key) = 0;
   virtual void Delete(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
+  // Every stored key with its value, in key order.
+  virtual std::vector<PrefEntry> Entries() = 0;
 };
 
 struct SqlitePrefStoreOptions {
@@ -66,6 +77,7 @@ class SqlitePrefStore : public PrefStore {
   bool Has(std::string_view key) override;
   void Delete(std::string_view key) override;
   void DeleteAll() override;
+  std::vector<PrefEntry> Entries() override;
 
   const std::filesystem::path& File() const { return file_; }
   // False when the store lives in memory for this run (its file could not be opened or

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/PrefKeys.h"
 #include "core/solver/board.h"
 #include "platform/base/log.h"
 #include "platform/prefs/pref_store.h"
@@ -96,9 +97,9 @@ TEST_F(BoardTest, AFailingProgressWriteIsLoggedOnceAndTheWinSequenceGoesOn) {
   EXPECT_EQ(Controller().CurrentState(), State::Over);
   EXPECT_TRUE(eng.StepUntil([&] { return raised; }, 60 * 5)) << "LevelCompleted is raised";
   EXPECT_EQ(log.Count("cannot store the completion of Hard level 1: disk full writing"), 1u);
+  EXPECT_EQ(log.Count("cannot count the game played: disk full writing TOTAL_GAME_COUNT"), 1u);
   size_t problems = 0;
   for (const auto& line : log.Lines()) problems += line.level != engine::LogLevel::Info ? 1 : 0;
-  EXPECT_EQ(log.Count("cannot store the game count: disk full writing TOTAL_GAME_COUNT"), 1u);
   EXPECT_EQ(problems, 2u) << "one line for each failed write and nothing else";
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Holder(i).FinalEffect) << "holder " << i;
   EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Hard), 0);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,18 @@ TEST_F(PrefStoreTest, ValuesRoundTripThroughReopening) {
   for (const auto& [key, value] : texts) EXPECT_EQ(store.GetText(key, "absent"), value) << key;
   EXPECT_FALSE(store.Has("cOINS"));
   EXPECT_EQ(store.IntegrityCheck(), "ok");
+
+  // The listing holds every key once, of its kind, in key (byte) order.
+  std::map<std::string, std::string> expected;
+  for (const auto& [key, value] : ints) expected[key] = "int " + std::to_string(value);
+  for (const auto& [key, value] : texts) expected[key] = "text " + value;
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const auto& e : store.Entries()) {
+    listed.emplace_back(e.key,
+                        e.isText ? "text " + e.textValue : "int " + std::to_string(e.intValue));
+  }
+  EXPECT_EQ(listed,
+            (std::vector<std::pair<std::string, std::string>>(expected.begin(), expected.end())));
 }
 
 TEST_F(PrefStoreTest, AKeyHoldsOneKindAndReadsTheOtherAsTheDefault) {

@@ -169,12 +169,12 @@ void Zorvan_UIManager::OnDisable() {
 
 void Zorvan_UIManager::LevelManagerOnLevelCompleted() {
   // A won level is one game played (the rating prompt counts them). A count that cannot be
-  // stored is logged; the win goes on.
+  // stored leaves the win sequence going.
   try {
     MyGame::Zorvan_GameManager::TOTAL_GAME_COUNT(MyGame::Zorvan_GameManager::TOTAL_GAME_COUNT() +
                                                  1);
   } catch (const std::exception& e) {
-    engine::LogError(std::string("cannot store the game count: ") + e.what());
+    engine::LogError(std::string("cannot count the game played: ") + e.what());
   }
   StartRoutine(LevelCompletedEnumerator());
 }

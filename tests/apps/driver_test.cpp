@@ -1,0 +1,418 @@
+#include "apps/driver/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/solver/board.h"
+#include "core/solver/solver.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The state's show state of the active panel, or "" when it is not active.
+std::string Panel(const Json& state, const std::string& name) {
+  for (const auto& p : state["panels"]) {
+    if (p["name"] == name) return p["state"];
+  }
+  return "";
+}
+
+// The moves that win the board the state shows.
+std::vector<zorvan::solver::Move> Solution(const Json& state) {
+  zorvan::solver::Board b;
+  b.capacity = state["board"]["capacity"];
+  for (const auto& h : state["board"]["holders"]) b.holders.push_back(h.get<std::vector<int>>());
+  const auto result = zorvan::solver::Solve(b);
+  EXPECT_EQ(result.status, zorvan::solver::SolveStatus::Solved);
+  return result.moves;
+}
+
+// The game run by a driver in this process, with a data folder of the test's own.
+class DriverTest : public ::testing::Test {
+ protected:
+  DriverTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root = fs::path(::testing::TempDir()) / "zorvan_driver_tests" / info->name();
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    setenv("ZORVAN_DATA_DIR", (root / "data").c_str(), 1);
+  }
+
+  bool Start(driver::DriverOptions options = {}) {
+    if (!options.shot) options.shot = driver::BuildShotFunction();
+    d = std::make_unique<driver::Driver>(out, std::move(options));
+    return d->Start();
+  }
+  // What the command wrote: its log lines, then its answer.
+  std::vector<std::string> Send(const std::string& command) {
+    const size_t from = out.str().size();
+    d->Execute(command);
+    return SplitLines(out.str().substr(from));
+  }
+  std::string Answer(const std::string& command) {
+    const auto lines = Send(command);
+    return lines.empty() ? std::string("<nothing>") : lines.back();
+  }
+  Json State() {
+    const std::string a = Answer("state");
+    EXPECT_TRUE(StartsWith(a, "ok {")) << a;
+    return Json::parse(a.substr(3));
+  }
+  // Runs frames until the state shows what is waited for (at most `seconds` of game time).
+  bool Until(const std::function<bool(const Json&)>& holds, double seconds = 20) {
+    for (int i = 0; i < seconds * 6; ++i) {
+      if (holds(State())) return true;
+      Answer("frames 10");
+    }
+    return holds(State());
+  }
+  // A first start up to the menu, consent given.
+  void ToMenu() {
+    ASSERT_TRUE(StartsWith(Answer("press Yes"), "ok pressed \"Yes\" on policyYes")) << out.str();
+    ASSERT_TRUE(Until([](const Json& s) {
+      return s["scene"] == "Zorvan_MainMenu" && Panel(s, "LoadingPanel").empty();
+    }));
+  }
+  // On to Easy level 1, past the tutorial, with the timer running.
+  void ToEasyLevelOne() {
+    ToMenu();
+    ASSERT_TRUE(StartsWith(Answer("press Play"), "ok"));
+    ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
+    ASSERT_TRUE(StartsWith(Answer("press 1"), "ok pressed \"1\" on LevelTile"));
+    ASSERT_TRUE(Until([](const Json& s) {
+      return s["scene"] == "Zorvan_Main" && Panel(s, "LoadingPanel").empty() &&
+             Panel(s, "tutorialPanel") == "Show";
+    }));
+    ASSERT_TRUE(StartsWith(Answer("press Got it"), "ok"));
+    ASSERT_TRUE(Until([](const Json& s) { return s["Timeover"] == false; }));
+  }
+
+  fs::path root;
+  std::ostringstream out;
+  std::unique_ptr<driver::Driver> d;
+};
+
+// Each command answers exactly one line; a bad one says why and the driver goes on. Input
+// commands run the one frame that reads them. The first start shows the consent prompt.
+TEST_F(DriverTest, EveryCommandAnswersOneLineAndBadOnesSayWhy) {
+  ASSERT_TRUE(Start());
+  struct Case {
+    std::string command;
+    std::string answer;  // the start of the answer
+  };
+  const std::vector<Case> cases = {
+      {"", "error: empty line; commands: frames N, wait S"},
+      {"  \t ", "error: empty line"},
+      {"dance", "error: unknown command \"dance\"; commands: frames N"},
+      {"frames", "error: frames takes one whole number: frames N"},
+      {"frames 1 2", "error: frames takes one whole number"},
+      {"frames -1", "error: bad number \"-1\": frames takes a whole number from 0 to 1000000"},
+      {"frames 2.5", "error: bad number \"2.5\""},
+      {"frames 1000001", "error: bad number \"1000001\""},
+      {"frames 0", "ok 0 frames, frame 1, 0.017 s"},
+      {"frames 2", "ok 2 frames, frame 3, 0.050 s"},
+      {"wait 0.01", "ok 1 frame, frame 4, 0.067 s"},
+      {"wait 0.5", "ok 30 frames, frame 34, 0.567 s"},
+      {"wait 0", "ok 0 frames, frame 34"},
+      {"wait -0.5", "error: bad number \"-0.5\": wait takes seconds from 0 to 16666"},
+      {"wait nan", "error: bad number \"nan\""},
+      {"wait 1e9", "error: bad number \"1e9\""},
+      {"wait soon", "error: bad number \"soon\""},
+      {"tap 10", "error: tap takes two numbers: tap X Y"},
+      {"tap x 10", "error: bad number \"x\""},
+      {"tap 1080.5 10", "error: tap 1080.5 10 lies outside the 1080 x 1920 screen"},
+      {"tap 10 -1", "error: tap 10 -1 lies outside"},
+      {"tap 540 100", "ok tapped 540 100, frame 35, 0.583 s"},
+      {"holder 0", "error: no board in scene Zorvan_Start"},
+      {"press", "error: press needs a button's label: press TEXT"},
+      {"press Play",
+       "error: no active button labelled 'Play' (labels: \"Privacy policy\", \"No\", \"Yes\")"},
+      {"click", "error: click needs an object's name: click NAME"},
+      {"click Nobody", "error: no object named 'Nobody'"},
+      {"click Splash Title", "error: 'Splash Title' has no button or clickable"},
+      {"click LoadingPanel", "error: 'LoadingPanel' is not active on any canvas"},
+      {"key", "error: key takes one key name: key NAME"},
+      {"key warp", "error: unknown key \"warp\""},
+      {"key Escape", "ok key escape, frame 36"},
+      {"shot", "error: shot needs a file path: shot PATH"},
+      {"shot " + (root / "no such folder" / "x.png").string(), "error: cannot save "},
+      {"state", "ok {\"scene\":\"Zorvan_Start\",\"frame\":36,"},
+  };
+  for (const auto& c : cases) {
+    const auto lines = Send(c.command);
+    ASSERT_EQ(lines.size(), 1u) << "\"" << c.command << "\" answers one line";
+    EXPECT_TRUE(StartsWith(lines[0], c.answer)) << c.command << "\n  gave: " << lines[0];
+  }
+  // A stored text that is not UTF-8 still gives a state line, with a replacement mark.
+  engine::Prefs().SetText("Nickname", "caf\xe9");
+  EXPECT_EQ(State()["prefs"]["Nickname"], "caf\xef\xbf\xbd");
+
+  EXPECT_EQ(Answer("quit"), "ok bye");
+  EXPECT_TRUE(d->Ended());
+  EXPECT_FALSE(d->Execute("frames 1"));
+  EXPECT_EQ(Send("frames 1").size(), 0u) << "nothing runs after quit";
+}
+
+// press and click reach only what a player could tap: not a covered or greyed button; a level
+// tile is pressed by its number, and a locked one refuses. tap takes reference pixels on a
+// window of any size.
+TEST_F(DriverTest, PressClickAndTapReachOnlyWhatAPlayerCould) {
+  driver::DriverOptions half;
+  half.screen = {540, 960};
+  ASSERT_TRUE(Start(half));
+  // The consent prompt's Yes, tapped at its middle in reference pixels.
+  engine::Object* yes = nullptr;
+  for (auto* b : d->GetEngine().FindObjectsOfType<engine::Button>()) {
+    if (b->GetObject()->Name() == "policyYes") yes = b->GetObject();
+  }
+  ASSERT_NE(yes, nullptr);
+  engine::UiRect r;
+  ASSERT_TRUE(engine::UiLayoutRect(*yes, {1080, 1920}, r));
+  const std::string tap =
+      "tap " + std::to_string(r.Center().x) + " " + std::to_string(r.Center().y);
+  ASSERT_TRUE(StartsWith(Answer(tap), "ok tapped"));
+  EXPECT_EQ(State()["prefs"]["HaveSetupConsent"], 1) << "the tap reached the Yes button";
+
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_MainMenu" && Panel(s, "LoadingPanel").empty();
+  }));
+  ASSERT_TRUE(StartsWith(Answer("press Play"), "ok pressed \"Play\" on Play"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
+  EXPECT_TRUE(StartsWith(Answer("press Easy"), "error: 'Easy' is covered by 'Levels "));
+  EXPECT_TRUE(StartsWith(Answer("click Easy"), "error: 'Easy' is covered by 'Levels "));
+  // The back key takes the levels panel away; Play brings it back.
+  EXPECT_TRUE(StartsWith(Answer("key escape"), "ok key escape"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel").empty(); }));
+  ASSERT_TRUE(StartsWith(Answer("press Play"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
+  EXPECT_TRUE(StartsWith(Answer("press 2"), "ok pressed \"2\" on LevelTile"));
+  Answer("wait 2");
+  EXPECT_EQ(State()["scene"], "Zorvan_MainMenu") << "level 2 is locked";
+  EXPECT_TRUE(StartsWith(Answer("press 1"), "ok pressed \"1\" on LevelTile"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && Panel(s, "LoadingPanel").empty();
+  }));
+  EXPECT_EQ(Answer("press Undo"), "error: the button labelled 'Undo' is not interactable");
+  const std::string blocked = Answer("holder 0");
+  EXPECT_TRUE(StartsWith(blocked, "ok holder 0 (under ")) << blocked;
+  EXPECT_NE(blocked.find("selected none"), std::string::npos) << "the tutorial takes the tap";
+}
+
+// A whole game through the commands: Easy level 1 won with holder taps, the level-complete
+// panel, and on to level 2. Log lines come before the answer of the command that caused them.
+TEST_F(DriverTest, PlaysEasyLevelOneToAWinAndOpensLevelTwo) {
+  ASSERT_TRUE(Start());
+  ToEasyLevelOne();
+  const Json before = State();
+  EXPECT_EQ(before["scene"], "Zorvan_Main");
+  EXPECT_EQ(before["board"]["mode"], "Easy");
+  EXPECT_EQ(before["board"]["level"], 1);
+  EXPECT_EQ(before["board"]["state"], "Playing");
+  EXPECT_TRUE(before["board"]["selected"].is_null());
+  EXPECT_EQ(before["coins"], 0);
+  EXPECT_EQ(before["prefs"], Json({{"HaveSetupConsent", 1}, {"IsFirstTime", 0}}));
+  bool timerShown = false;
+  for (const auto& t : before["texts"]) {
+    timerShown |= t["object"] == "TimerText" && t["text"] == before["timer"]["text"];
+  }
+  EXPECT_TRUE(timerShown) << before["timer"];
+
+  const auto moves = Solution(before);
+  ASSERT_FALSE(moves.empty());
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const auto& m = moves[i];
+    const std::string lifted = Answer("holder " + std::to_string(m.from));
+    EXPECT_TRUE(StartsWith(lifted, "ok holder " + std::to_string(m.from) + ", selected " +
+                                       std::to_string(m.from) + ", Playing"))
+        << lifted;
+    const auto dropped = Send("holder " + std::to_string(m.to));
+    ASSERT_GE(dropped.size(), 2u) << "the drop logs a line before its answer";
+    EXPECT_TRUE(StartsWith(dropped.front(), "[info] ")) << dropped.front();
+    const std::string end = i + 1 == moves.size() ? ", Over" : ", Playing";
+    EXPECT_TRUE(
+        StartsWith(dropped.back(), "ok holder " + std::to_string(m.to) + ", selected none" + end))
+        << dropped.back();
+  }
+  const Json won = State();
+  EXPECT_EQ(won["board"]["state"], "Over");
+  EXPECT_EQ(won["Timeover"], true) << "the win halts the timer";
+  EXPECT_EQ(won["prefs"]["Easy_Level_Complete"], 1);
+
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "levelCompletePanel") == "Show"; }));
+  ASSERT_TRUE(StartsWith(Answer("press Continue"), "ok pressed \"Continue\" on Continue"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && !s["board"].is_null() && s["board"]["level"] == 2 &&
+           Panel(s, "LoadingPanel").empty();
+  }));
+  EXPECT_EQ(State()["board"]["state"], "Playing");
+}
+
+TEST_F(DriverTest, TheGameAskingToQuitEndsTheDriver) {
+  ASSERT_TRUE(Start());
+  ToMenu();
+  const std::string a = Answer("press Exit");
+  EXPECT_TRUE(StartsWith(a, "ok pressed \"Exit\" on Exit, frame ")) << a;
+  EXPECT_NE(a.find("; the game ended"), std::string::npos) << a;
+  EXPECT_TRUE(d->Ended());
+  EXPECT_EQ(Send("state").size(), 0u);
+}
+
+TEST_F(DriverTest, AStartSceneThatCannotOpenIsReported) {
+  driver::DriverOptions o;
+  o.startScene = "Nowhere";
+  EXPECT_FALSE(Start(o));
+  const auto lines = SplitLines(out.str());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_TRUE(StartsWith(lines[lines.size() - 2], "[error] ")) << "the log says why";
+  EXPECT_EQ(lines.back(), "error: cannot open the start scene Nowhere (see the log above)");
+  EXPECT_FALSE(d->Execute("state"));
+}
+
+TEST(DriverProgram, BadOptionsGiveTheUsage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seed"},          {"--seed", "-1"},  {"--seed", "7x"}, {"--seed", ""},
+      {"--size", "10x10"}, {"--size", "540"}, {"--size", "x"},  {"--frames", "3"},
+  };
+  for (const auto& args : bad) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(driver::RunDriver("zorvan_driver", args, in, out, err), 2) << args[0];
+    EXPECT_NE(err.str().find("usage: zorvan_driver"), std::string::npos) << args[0];
+    EXPECT_EQ(out.str(), "") << args[0];
+  }
+  std::istringstream in;
+  std::ostringstream out, err;
+  EXPECT_EQ(driver::RunDriver("zorvan_driver", {"--help"}, in, out, err), 0);
+  EXPECT_TRUE(StartsWith(out.str(), "usage: zorvan_driver [--seed N]"));
+}
+
+// The driver program run in `dir` (its data folder `dir/data`, kept between runs) on a script;
+// what it wrote to standard output.
+std::string RunProgram(const fs::path& dir, const std::string& script) {
+  const std::string program = std::string(ZORVAN_BINARY_DIR) + "/apps/zorvan_driver";
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "script.txt") << script;
+  const std::string command = "cd '" + dir.string() + "' && ZORVAN_DATA_DIR='" +
+                              (dir / "data").string() + "' '" + program +
+                              "' --seed 7 < script.txt > out.txt 2> err.txt";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_EQ(ReadFile(dir / "err.txt"), "") << "everything goes to standard output";
+  return ReadFile(dir / "out.txt");
+}
+
+// A first start's commands up to Easy level 1 in play.
+const std::string kToEasyLevelOne =
+    "press Yes\nwait 11\npress Play\nwait 1\npress 1\nwait 7\npress Got it\nwait 1\n";
+
+// The holder taps that win Easy level 1, found by a first run that shows its board.
+std::string WinEasyLevelOne(const fs::path& probeDir) {
+  const auto lines = SplitLines(RunProgram(probeDir, kToEasyLevelOne + "state\nquit\n"));
+  if (lines.size() < 2 || !StartsWith(lines[lines.size() - 2], "ok {")) {
+    ADD_FAILURE() << "no board: " << (lines.empty() ? "" : lines.back());
+    return {};
+  }
+  std::string taps;
+  for (const auto& m : Solution(Json::parse(lines[lines.size() - 2].substr(3)))) {
+    taps += "holder " + std::to_string(m.from) + "\nholder " + std::to_string(m.to) + "\n";
+  }
+  return taps;
+}
+
+// The program itself, twice on the same script with the same seed: the same lines, the same
+// picture, byte for byte; its data stays in the data folder it is given.
+TEST(DriverProgram, RepeatsASessionExactly) {
+  const fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_program_repeat";
+  fs::remove_all(root);
+  // The level-complete panel shows a line picked at random.
+  const std::string script = kToEasyLevelOne + WinEasyLevelOne(root / "probe") +
+                             "wait 6\nstate\npress Continue\nwait 7\nstate\nshot frame.png\nquit\n";
+  const std::string a = RunProgram(root / "a", script);
+  const std::string b = RunProgram(root / "b", script);
+  EXPECT_EQ(a, b);
+  const auto lines = SplitLines(a);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.back(), "ok bye");
+  EXPECT_EQ(lines[lines.size() - 2], "ok saved frame.png (1080 x 1920)");
+  const Json end = Json::parse(lines[lines.size() - 3].substr(3));
+  EXPECT_EQ(end["board"]["level"], 2) << "won level 1 and went on";
+  EXPECT_EQ(end["prefs"]["Easy_Level_Complete"], 1);
+
+  const std::string pngA = ReadFile(root / "a" / "frame.png");
+  EXPECT_EQ(pngA.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(pngA, ReadFile(root / "b" / "frame.png"));
+  EXPECT_TRUE(fs::exists(root / "a" / "data" / "prefs.sqlite3"));
+  EXPECT_TRUE(fs::exists(root / "a" / "data" / "zorvan.log"));
+}
+
+// A first start asks for consent; the sound is switched off and level 1 won. The next start of
+// the program on the same data asks nothing, opens the menu after 10 s, keeps the sound off,
+// and level 2 is open.
+TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
+  const fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_program_restart";
+  fs::remove_all(root);
+  const std::string win = WinEasyLevelOne(root / "probe");
+  const auto first = SplitLines(
+      RunProgram(root / "game", "state\npress Yes\nwait 11\nclick Sound\n" +
+                                    kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
+                                    win + "wait 2\nquit\n"));
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first.front().find("\"Before you play\""), std::string::npos) << first.front();
+  EXPECT_EQ(first.back(), "ok bye");
+  EXPECT_NE(
+      std::find_if(first.begin(), first.end(),
+                   [](const std::string& l) { return StartsWith(l, "ok clicked \"Sound\""); }),
+      first.end())
+      << "the sound button was clicked";
+
+  const auto later = SplitLines(
+      RunProgram(root / "game",
+                 "state\nwait 10.5\nstate\npress Play\nwait 1\npress 2\nwait 7\nstate\nquit\n"));
+  std::vector<Json> states;
+  for (const auto& l : later) {
+    if (StartsWith(l, "ok {")) states.push_back(Json::parse(l.substr(3)));
+  }
+  ASSERT_EQ(states.size(), 3u) << later.back();
+  EXPECT_EQ(states[0]["scene"], "Zorvan_Start");
+  for (const auto& t : states[0]["texts"]) EXPECT_NE(t["text"], "Before you play");
+  EXPECT_EQ(states[1]["scene"], "Zorvan_MainMenu");
+  EXPECT_EQ(states[1]["prefs"]["IsSoundEnable"], 0);
+  EXPECT_EQ(states[1]["prefs"]["HaveSetupConsent"], 1);
+  EXPECT_EQ(states[1]["prefs"]["Easy_Level_Complete"], 1);
+  EXPECT_EQ(states[2]["scene"], "Zorvan_Main");
+  EXPECT_EQ(states[2]["board"]["level"], 2) << "level 2 opens from its tile";
+}
+
+}  // namespace
