@@ -3,6 +3,7 @@
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/base/log.h"
+#include "platform/world/text_asset.h"
 
 void Zorvan_ResourceManager::Visit(engine::FieldVisitor& v) {
   v("_modeLvlAssets", _modeLvlAssets);
@@ -18,9 +19,12 @@ void Zorvan_ResourceManager::OnInit() {
 void Zorvan_ResourceManager::InitLevels() {
   for (size_t i = 0; i < _modeLvlAssets.size(); ++i) {
     const auto mode = static_cast<GameMode>(i);
-    const auto& asset = _modeLvlAssets[i];
-    if (!asset) {
-      engine::LogError("level file of mode " + std::string(GameModeName(mode)) + " is missing");
+    std::shared_ptr<const engine::TextAsset> asset;
+    try {
+      asset = engine::TextAsset::Load(_modeLvlAssets[i]);
+    } catch (const std::exception& e) {
+      engine::LogError("cannot read the " + std::string(GameModeName(mode)) +
+                       " levels: " + e.what());
       continue;
     }
     LevelFile read = ReadLevelFile(asset->Text(), asset->Path(), _limits);

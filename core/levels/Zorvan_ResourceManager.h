@@ -38,7 +38,9 @@ class Zorvan_ResourceManager : public Zorvan_Singleton<Zorvan_ResourceManager> {
   void InitLevels();
 
   // Position i holds the level file of the mode whose value is i.
-  std::vector<std::shared_ptr<const engine::TextAsset>> _modeLvlAssets;
+  // One level file per mode (paths under the assets folder), read when the catalogue starts: a
+  // file that is missing or broken leaves its own mode empty.
+  std::vector<std::string> _modeLvlAssets;
   LevelLimits _limits;
   std::map<GameMode, std::vector<Level>> _modeAndLevels;
 };

@@ -73,6 +73,20 @@ TEST_F(CatalogueTest, LookupsLockAndProgress) {
   EXPECT_EQ(Zorvan_PrefManager::GetInt("Easy_Level_Complete", -1), 10);
 }
 
+TEST_F(CatalogueTest, AMissingFileLeavesItsModeEmptyAndTheOthersPlay) {
+  engine::LogCapture log;
+  eng.Scenes().RegisterText("levels/test_easy.json", TenLevels());
+  AddScene("start",
+           R"({"objects": [{"id": "services", "components": [{"type": "Zorvan_ResourceManager",
+      "fields": {"_modeLvlAssets": ["levels/test_easy.json", "levels/none.json", "/etc/passwd"]}}]}]})");
+  ASSERT_TRUE(eng.LoadSceneNow("start")) << "the scene opens without the missing files";
+  EXPECT_EQ(Zorvan_ResourceManager::GetLevels(GameMode::Easy).size(), 10u);
+  EXPECT_TRUE(Zorvan_ResourceManager::GetLevels(GameMode::Normal).empty());
+  EXPECT_TRUE(Zorvan_ResourceManager::GetLevels(GameMode::Hard).empty());
+  EXPECT_EQ(log.Count("cannot read the Normal levels: "), 1u);
+  EXPECT_EQ(log.Count("cannot read the Hard levels: "), 1u) << "a path outside the assets folder";
+}
+
 TEST_F(CatalogueTest, ABrokenFileLeavesItsModeEmptyAndTheGameGoesOn) {
   engine::LogCapture log;
   Open(TenLevels(), "{\"levels\": [{\"no\": 1, \"map\": [{\"values\": [1, 99999999999]}]}]}");
