@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/sdl/mixer_output.h"
+#include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/painter.h"
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
@@ -151,6 +152,7 @@ void SdlBackend::InstallServices() {
   Vibration().SetSupported(true);
   Vibration().SetHandler(nullptr);
   Browser().SetHandler(OpenWithXdgOpen);
+  SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
 
 Vec2Int SdlBackend::ScreenSize() const {

@@ -49,7 +49,8 @@ class SdlBackend : public Backend {
   void Draw(Engine& engine) override;
 
   // Installs the desktop's services into the world: sound (silent, with one log line, when no
-  // audio device opens), vibration and the browser opener.
+  // audio device opens), vibration, the browser opener and the off-screen renderer (icons drawn
+  // in memory; a screenshot is the window's next frame).
   void InstallServices();
   void ToggleFullscreen();
   // Saves the next drawn frame as a PNG file.
