@@ -39,6 +39,14 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
+std::string NextScreenshotPath(const std::string& dir, int* count) {
+  std::string path;
+  do {
+    path = dir + "/zorvan-" + std::to_string(++*count) + ".png";
+  } while (std::filesystem::exists(path));
+  return path;
+}
+
 bool DisplayAvailable() {
   return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
@@ -234,8 +242,7 @@ bool SdlBackend::PollEvents(Input& input) {
         if (e.key.keysym.sym == SDLK_F12 && !s.options.screenshotDir.empty()) {
           std::error_code ec;
           std::filesystem::create_directories(s.options.screenshotDir, ec);
-          SaveNextFrame(s.options.screenshotDir + "/zorvan-" + std::to_string(++s.screenshots) +
-                        ".png");
+          SaveNextFrame(NextScreenshotPath(s.options.screenshotDir, &s.screenshots));
         }
         input.QueueKeyDown(KeyName(e.key.keysym.sym));
         break;

@@ -30,6 +30,10 @@ struct WindowOptions {
   std::string screenshotDir;
 };
 
+// Where F12's next picture goes: "<dir>/zorvan-<n>.png" for the first n after `*count` that no
+// file has (pictures of earlier runs stay); `*count` becomes that n.
+std::string NextScreenshotPath(const std::string& dir, int* count);
+
 // Whether a display is there to open a window on: DISPLAY or WAYLAND_DISPLAY is set.
 bool DisplayAvailable();
 
