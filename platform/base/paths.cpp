@@ -12,7 +12,7 @@ const char* Env(const char* name) {
 }  // namespace
 
 std::filesystem::path DataDir() {
-  const std::filesystem::path dir = DataDirPath();
+  std::filesystem::path dir = DataDirPath();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;

@@ -57,7 +57,7 @@ class SdlBackend : public Backend {
   // in memory; a screenshot is the window's next frame).
   void InstallServices();
   void ToggleFullscreen();
-  // Saves the next drawn frame as a PNG file.
+  // Saves the next drawn frame as a PNG file (each path asked for before it is drawn gets it).
   void SaveNextFrame(std::string path);
 
  private:
