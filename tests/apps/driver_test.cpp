@@ -330,7 +330,12 @@ std::string RunProgram(const fs::path& dir, const std::string& script) {
                               "' --seed 7 < script.txt > out.txt 2> err.txt";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(ReadFile(dir / "err.txt"), "") << "everything goes to standard output";
-  return ReadFile(dir / "out.txt");
+  // The data folder, logged on the first frame, is the one thing that differs between folders.
+  std::string out = ReadFile(dir / "out.txt");
+  const std::string data = (dir / "data").string();
+  for (auto at = out.find(data); at != std::string::npos; at = out.find(data, at))
+    out.replace(at, data.size(), "$DATA");
+  return out;
 }
 
 // A first start's commands up to Easy level 1 in play.
@@ -388,8 +393,9 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
       RunProgram(root / "game", "state\npress Yes\nwait 11\nclick Sound\n" +
                                     kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
                                     win + "wait 2\nquit\n"));
-  ASSERT_FALSE(first.empty());
-  EXPECT_NE(first.front().find("\"Before you play\""), std::string::npos) << first.front();
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_EQ(first.front(), "[info] $DATA") << "the data folder is logged on the first frame";
+  EXPECT_NE(first[1].find("\"Before you play\""), std::string::npos) << first[1];
   EXPECT_EQ(first.back(), "ok bye");
   EXPECT_NE(
       std::find_if(first.begin(), first.end(),
