@@ -94,6 +94,12 @@ Rgb FromColor(engine::Color c) {
           static_cast<int>(std::lround(c.b * 255))};
 }
 
+std::string Hex(const Rgb& c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c[0], c[1], c[2]);
+  return buf;
+}
+
 // WCAG contrast ratio of two colours.
 double Contrast(const Rgb& a, const Rgb& b) {
   auto luminance = [](const Rgb& c) {
@@ -321,6 +327,49 @@ class Checker {
     ++problems_;
   }
 
+  // A card that has come to rest where the layout puts it (not growing, shrinking or fading):
+  // just inside its top, left and right edges its fill, just outside them (and its foot)
+  // something else.
+  void Card(const std::string& name) {
+    Box(name);
+    const engine::Object* o = g_.Named(name);
+    engine::UiRect r = o ? g_.Rect(*o) : engine::UiRect{};
+    if (r.w <= 0) return;
+    ++checked_;
+    r = Opaque(*o, r);
+    // Its fill: what lies just inside its top edge (the middle is often covered by content).
+    const float d = 5;
+    const Rgb fill = DominantIn(s_, {r.x + r.w * 0.2f, r.y + 3, r.w * 0.6f, d}).colour;
+    struct Side {
+      const char* name;
+      float x, y, dx, dy;  // the side's middle, the way out
+      bool inner;          // the inside is plain fill there (not a foot's shadow)
+    };
+    const Side sides[] = {{"top", r.x + r.w / 2, r.y, 0, -1, true},
+                          {"left", r.x, r.y + r.h / 2, -1, 0, true},
+                          {"right", r.x + r.w, r.y + r.h / 2, 1, 0, true},
+                          {"foot", r.x + r.w / 2, r.y + r.h, 0, 1, false}};
+    for (const Side& side : sides) {
+      int in = 0, out = 0, outside = 0;
+      for (const float t : {-0.1f, 0.0f, 0.1f}) {
+        const float x = side.x + t * r.w * std::fabs(side.dy);
+        const float y = side.y + t * r.h * std::fabs(side.dx);
+        in += Distance(At(s_, int(x - side.dx * d), int(y - side.dy * d)), fill) < 40;
+        const float ox = x + side.dx * d, oy = y + side.dy * d;
+        if (ox < 0 || oy < 0 || ox >= float(g_.W()) || oy >= float(g_.H())) continue;
+        ++outside;
+        out += Distance(At(s_, int(ox), int(oy)), fill) > 12;
+      }
+      if ((side.inner && in < 2) || (outside > 0 && out < 2))
+        return Problem(
+            "'" + name + "' is not at rest at its place: at its " + side.name + " edge (" +
+            std::to_string(int(side.x)) + ", " + std::to_string(int(side.y)) + ") " +
+            Hex(At(s_, int(side.x - side.dx * d), int(side.y - side.dy * d))) + " inside, " +
+            Hex(At(s_, int(side.x + side.dx * d), int(side.y + side.dy * d))) +
+            " outside, its fill " + Hex(fill));
+    }
+  }
+
   // A panel, card, bar or button: drawn inside the window, one fill over most of it that stands
   // out from what lies around it.
   void Box(const std::string& name) {
@@ -378,7 +427,7 @@ class Checker {
     if (root != nullptr && r == nullptr) return Problem(std::string("no object '") + root + "'");
     for (const engine::Text* t : engine::UiQuery::ActiveTexts()) {
       if (r != nullptr && !IsUnder(*t->GetObject(), *r)) continue;
-      if (!Greyed(*t->GetObject())) texts.push_back(t);
+      if (!Greyed(*t->GetObject()) && !Clipped(*t->GetObject())) texts.push_back(t);
     }
     for (const engine::Text* t : texts) Label(*t);
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -451,6 +500,38 @@ class Checker {
     for (const engine::Object* p = &o; p != nullptr; p = p->Parent()) {
       const auto* b = p->GetComponent<engine::Button>();
       if (b != nullptr && !b->IsInteractable()) return true;
+    }
+    return false;
+  }
+  // The part of an image's rectangle its picture covers: the picture's own transparent margin
+  // (a shadow's room) at the middle of each side, scaled to the rectangle.
+  static engine::UiRect Opaque(const engine::Object& o, const engine::UiRect& r) {
+    const auto* image = o.GetComponent<engine::Image>();
+    if (image == nullptr || !image->GetSprite()) return r;
+    const std::string& png = image->GetSprite()->Png();
+    SDL_Surface* raw = IMG_Load_RW(SDL_RWFromConstMem(png.data(), static_cast<int>(png.size())), 1);
+    SDL_Surface* p = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (p == nullptr) return r;
+    auto opaque = [p](int x, int y) { return (Pixel(p, x, y) >> 24) >= 128; };
+    int top = 0, bottom = 0, left = 0, right = 0;
+    while (top < p->h / 2 && !opaque(p->w / 2, top)) ++top;
+    while (bottom < p->h / 2 && !opaque(p->w / 2, p->h - 1 - bottom)) ++bottom;
+    while (left < p->w / 2 && !opaque(left, p->h / 2)) ++left;
+    while (right < p->w / 2 && !opaque(p->w - 1 - right, p->h / 2)) ++right;
+    const float sx = r.w / static_cast<float>(p->w), sy = r.h / static_cast<float>(p->h);
+    SDL_FreeSurface(p);
+    return {r.x + static_cast<float>(left) * sx, r.y + static_cast<float>(top) * sy,
+            r.w - static_cast<float>(left + right) * sx,
+            r.h - static_cast<float>(top + bottom) * sy};
+  }
+  // Partly scrolled out of its scroll view (drawn cut, on purpose).
+  bool Clipped(const engine::Object& o) const {
+    const engine::UiRect r = g_.Rect(o);
+    for (const engine::Object* p = o.Parent(); p != nullptr; p = p->Parent()) {
+      if (p->GetComponent<engine::ScrollRect>() == nullptr) continue;
+      const engine::UiRect v = g_.Rect(*p);
+      return r.x < v.x || r.y < v.y || r.x + r.w > v.x + v.w || r.y + r.h > v.y + v.h;
     }
     return false;
   }
@@ -596,7 +677,8 @@ std::vector<std::vector<int>> EasyLevelOne() {
 void CheckStep(Game& g, int index, Checker& c) {
   switch (index) {
     case 0:
-      for (const char* n : {"Policy Card", "policyYes", "policyNo"}) c.Box(n);
+      c.Card("Policy Card");
+      for (const char* n : {"policyYes", "policyNo"}) c.Box(n);
       c.Apart("Splash Title", "Policy Card");
       c.Texts("Policy");
       break;
@@ -605,13 +687,14 @@ void CheckStep(Game& g, int index, Checker& c) {
       c.Texts(nullptr);
       break;
     case 2:
-      c.Box("Levels Card");
+      c.Card("Levels Card");
       c.Box("Back");
       if (engine::Object* tile = g.Tile(1)) c.Box(tile->Name());
       c.Texts("LevelsPanel");
       break;
     case 3:
-      for (const char* n : {"tutorialPanel Card", "GotIt"}) c.Box(n);
+      c.Card("tutorialPanel Card");
+      c.Box("GotIt");
       c.Texts("tutorialPanel");
       break;
     default:

@@ -84,11 +84,16 @@ show() {
       read -r x y <"$work/at"
       return 0
     fi
-    [ "$SECONDS" -lt "$deadline" ] || { cat "$work/check" >&2; fail "the window does not show step $1"; }
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cp "$picture" "$work/$1-failed.png"
+      cat "$work/check" >&2
+      fail "the window does not show step $1"
+    fi
     sleep 0.5
   done
 }
-click() {  # a real mouse click at window pixel ($x, $y)
+click() {  # a real mouse click at window pixel ($x, $y), once a running animation has ended
+  sleep 0.3
   xdotool mousemove --window "$wid" "$x" "$y" click 1
 }
 
