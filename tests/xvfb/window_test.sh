@@ -102,11 +102,11 @@ click() {  # a real mouse click at window pixel ($x, $y), once a running animati
 # Easy level 1; a holder tapped lifts its top ball.
 show consent 10
 click
-show menu 25
+show menu 40
 click
 show levels 10
 click
-show tutorial 25
+show tutorial 40
 click
 show board 10
 before=$picture
