@@ -198,8 +198,9 @@ class Game {
   }
   // The level tile showing `number`.
   engine::Object* Tile(int number) const {
+    const auto texts = engine::UiQuery::ActiveTexts();
     for (auto* tile : eng_->FindObjectsOfType<Zorvan_LevelTileUI>()) {
-      for (const engine::Text* t : engine::UiQuery::ActiveTexts()) {
+      for (const engine::Text* t : texts) {
         if (t->GetText() == std::to_string(number) &&
             IsUnder(*t->GetObject(), *tile->GetObject())) {
           return tile->GetObject();
@@ -210,9 +211,11 @@ class Game {
   }
   // The window rectangle of a UI object (w = 0 when it is not shown).
   engine::UiRect Rect(const engine::Object& o) const {
-    engine::UiRect r;
-    if (!engine::UiLayoutRect(o, {w_, h_}, r)) r = {};
-    return r;
+    // Each look-up lays out every canvas; the frame does not change while a picture is checked.
+    if (rectsFrame_ != eng_->FrameCount()) rects_.clear(), rectsFrame_ = eng_->FrameCount();
+    auto [at, fresh] = rects_.try_emplace(&o);
+    if (fresh && !engine::UiLayoutRect(o, {w_, h_}, at->second)) at->second = {};
+    return at->second;
   }
   engine::Vec2 Centre(const engine::Object& o) const { return Rect(o).Center(); }
   // A world point in window pixels, origin top left.
@@ -250,6 +253,8 @@ class Game {
   std::unique_ptr<engine::Engine> eng_;
   bool ok_ = false;
   std::string error_;
+  mutable std::map<const engine::Object*, engine::UiRect> rects_;
+  mutable uint64_t rectsFrame_ = ~uint64_t{0};
 };
 
 // The steps of a first start into Easy level 1, each with what the test clicks next.
@@ -430,9 +435,11 @@ class Checker {
       if (!Greyed(*t->GetObject()) && !Clipped(*t->GetObject())) texts.push_back(t);
     }
     for (const engine::Text* t : texts) Label(*t);
+    std::vector<engine::UiRect> inks;
+    for (const engine::Text* t : texts) inks.push_back(Ink(*t));
     for (size_t i = 0; i < texts.size(); ++i) {
       for (size_t j = i + 1; j < texts.size(); ++j) {
-        const engine::UiRect a = Ink(*texts[i]), b = Ink(*texts[j]);
+        const engine::UiRect &a = inks[i], &b = inks[j];
         if (a.w > 0 && b.w > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
             b.y < a.y + a.h) {
           Problem("texts '" + texts[i]->GetText() + "' and '" + texts[j]->GetText() + "' overlap");
