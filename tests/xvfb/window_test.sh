@@ -74,7 +74,7 @@ shot() {  # saves the next picture of the window; its path in $picture
   picture="$ZORVAN_DATA_DIR/screenshots/zorvan-$shots.png"
 }
 # Waits up to $2 seconds until a picture of the window shows step $1 as the probe expects it
-# (the panels and texts of the step, the board), then prints where to click next.
+# (the panels and texts of the step, the board); then ($x, $y) is where to click next.
 show() {
   local deadline=$((SECONDS + $2))
   while :; do
