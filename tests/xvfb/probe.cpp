@@ -3,13 +3,15 @@
 //
 //   zorvan_window_probe step W H NAME [PNG]
 //       Plays a fresh game headless in a W x H window up to step NAME (consent, menu, levels,
-//       tutorial, board, lifted), the same clicks the test makes in the real window, and prints
-//       "X Y": the window pixel (origin top left) the test clicks next. With PNG, it checks that
-//       picture against that step: every panel, text and button of the step is drawn where the
+//       tutorial, board, lifted, won), the same clicks the test makes in the real window, and
+//       prints "X Y": the window pixel (origin top left) the test clicks next. With PNG, it checks
+//       that picture against that step: every panel, text and button of the step is drawn where the
 //       layout puts it (readable, inside the window), the board's holders and balls are where
 //       they belong with the colours of Easy level 1's file and their symbols, and nothing of
 //       the board lies under the bars. Problems go to standard error, one a line; exit code 1.
 //   zorvan_window_probe holders W H          the centres of the board's holders at step board
+//   zorvan_window_probe solution W H         the clicks that win from step lifted (its holder
+//                                            again, then each move's from and to)
 //   zorvan_window_probe size FILE            "W H" of a PNG file
 //   zorvan_window_probe colours FILE         how many different colours it holds
 //   zorvan_window_probe changed A B X Y R    pixels that differ between two equally large PNG
@@ -258,13 +260,20 @@ class Game {
 };
 
 // The steps of a first start into Easy level 1, each with what the test clicks next.
-const char* const kSteps[] = {"consent", "menu", "levels", "tutorial", "board", "lifted"};
+const char* const kSteps[] = {"consent", "menu", "levels", "tutorial", "board", "lifted", "won"};
 
 int StepIndex(const std::string& name) {
   for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
     if (name == kSteps[i]) return i;
   }
   return -1;
+}
+
+// The shortest solution of the board as it stands.
+std::vector<zorvan::solver::Move> Solution() {
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return {};
+  return zorvan::solver::Solve(level->CurrentBoard()).moves;
 }
 
 // Plays up to step `index`; the clicks and waits are those of the window test.
@@ -285,6 +294,14 @@ bool PlayTo(Game& g, int index) {
   if (index == 4) return true;
   if (!g.TapHolder(0)) return false;
   g.Wait(1);  // the lift
+  if (index == 5) return true;
+  // The lifted ball sinks back; then the shortest solution, one click after another.
+  if (!g.TapHolder(0)) return false;
+  for (const zorvan::solver::Move& m : Solution()) {
+    if (!g.TapHolder(m.from) || !g.TapHolder(m.to)) return false;
+    g.Wait(0.2);
+  }
+  g.Wait(10);  // the win sequence, then the level-complete panel
   return true;
 }
 
@@ -308,6 +325,9 @@ bool ClickPoint(Game& g, int index, engine::Vec2& out) {
     case 5:
       out = g.HolderCentre(index == 4 ? 0 : 3);
       return true;
+    case 6:
+      target = g.ButtonLabelled("Continue");
+      break;
     default:
       break;
   }
@@ -704,6 +724,11 @@ void CheckStep(Game& g, int index, Checker& c) {
       c.Box("GotIt");
       c.Texts("tutorialPanel");
       break;
+    case 6:
+      c.Card("levelCompletePanel Card");
+      for (const char* n : {"WatchVideo", "Continue"}) c.Box(n);
+      c.Texts("levelCompletePanel");
+      break;
     default:
       for (const char* n : {"TopBar", "BottomBar", "Undo", "Restart", "Skip", "Menu"}) c.Box(n);
       c.Board(index == 5 ? 0 : -1);
@@ -745,6 +770,23 @@ int Step(int w, int h, const std::string& name, const char* png) {
   return c.Problems() == 0 ? 0 : 1;
 }
 
+// The clicks that win from step lifted: the lifted holder again (its ball sinks back), then
+// from and to of each move of the shortest solution; window pixels, one a line.
+int SolutionClicks(int w, int h) {
+  Game g(w, h);
+  if (!g.Ok() || !PlayTo(g, StepIndex("lifted")) || !g.TapHolder(0)) return 1;
+  std::vector<int> clicks{0};
+  for (const zorvan::solver::Move& m : Solution()) {
+    clicks.push_back(m.from);
+    clicks.push_back(m.to);
+  }
+  for (const int k : clicks) {
+    const engine::Vec2 p = g.HolderCentre(k);
+    std::printf("%d %d\n", static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  return clicks.size() > 1 ? 0 : 1;
+}
+
 int Holders(int w, int h) {
   Game g(w, h);
   if (!g.Ok() || !PlayTo(g, StepIndex("board"))) return 1;
@@ -763,6 +805,7 @@ int main(int argc, char** argv) {
   if (cmd == "step" && (argc == 5 || argc == 6))
     return Step(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argc == 6 ? argv[5] : nullptr);
   if (cmd == "holders" && argc == 4) return Holders(std::atoi(argv[2]), std::atoi(argv[3]));
+  if (cmd == "solution" && argc == 4) return SolutionClicks(std::atoi(argv[2]), std::atoi(argv[3]));
   if (cmd == "size" && argc == 3) {
     SDL_Surface* s = Load(argv[2]);
     std::printf("%d %d\n", s->w, s->h);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a virtual display, started afresh: it opens its 540 x 960 window, and real
 # mouse clicks take it from the consent card through the menu and the levels panel into Easy
-# level 1, where a click on a holder lifts its top ball. At each step a picture of the window
+# level 1, where a click on a holder lifts its top ball and further clicks win the level. At each step a picture of the window
 # (the game's own F12 screenshot) is checked by the probe as a player would see it: the panels,
 # buttons and texts of the step, the holders and balls of the level file in their places, colours
 # and symbols. The probe plays the same steps headless at the window's size and gives the click
@@ -99,7 +99,7 @@ click() {  # a real mouse click at window pixel ($x, $y), once a running animati
 
 # A first start: the consent card; "Yes"; the menu after the splash and the curtain; Play;
 # the levels panel; tile 1; the tutorial once the curtain has lifted; "Got it"; the board of
-# Easy level 1; a holder tapped lifts its top ball.
+# Easy level 1; a holder tapped lifts its top ball; the level won: the level-complete card.
 show consent 10
 click
 show menu 40
@@ -119,6 +119,17 @@ changed=$("$probe" changed "$before" "$picture" "$bx" "$by" 120)
 others=$("$probe" changed "$before" "$picture" "$x" "$y" 60)
 [ "$others" -eq 0 ] || fail "an unclicked holder changed ($others pixels)"
 colours=$("$probe" colours "$picture")
+
+# The level won with real clicks (the lifted ball back, then the shortest solution): the
+# level-complete card.
+mapfile -t clicks < <("$probe" solution 540 960)
+[ "${#clicks[@]}" -gt 2 ] || fail "the probe found no solution"
+for c in "${clicks[@]}"; do
+  read -r x y <<<"$c"
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  sleep 0.2
+done
+show won 30
 
 # A resized window is drawn at its new size.
 xdotool windowsize --sync "$wid" 720 960
