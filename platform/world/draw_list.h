@@ -45,6 +45,9 @@ struct UiDraw {
   bool bold = false;
   bool wrap = false;  // Text: break lines at the rectangle's width
   Align alignX = Align::Center, alignY = Align::Center;
+  // Inside a scroll view: only the part within [clipMin, clipMax) (window pixels) is drawn.
+  bool clipped = false;
+  Vec2 clipMin, clipMax;
 };
 
 struct DrawList {
