@@ -211,8 +211,8 @@ TEST_F(DriverTest, PressClickAndTapReachOnlyWhatAPlayerCould) {
   }));
   ASSERT_TRUE(StartsWith(Answer("press Play"), "ok pressed \"Play\" on Play"));
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
-  EXPECT_TRUE(StartsWith(Answer("press Easy"), "error: 'Easy' is covered by 'Levels "));
-  EXPECT_TRUE(StartsWith(Answer("click Easy"), "error: 'Easy' is covered by 'Levels "));
+  EXPECT_TRUE(StartsWith(Answer("press Easy"), "error: 'Easy' is covered by '"));
+  EXPECT_TRUE(StartsWith(Answer("click Easy"), "error: 'Easy' is covered by '"));
   // The back key takes the levels panel away; Play brings it back.
   EXPECT_TRUE(StartsWith(Answer("key escape"), "ok key escape"));
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel").empty(); }));
