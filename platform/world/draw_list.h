@@ -36,10 +36,10 @@ struct UiDraw {
   enum class Kind : uint8_t { Rect, Image, Text };
   enum class Align : uint8_t { Start, Center, End };  // left/top, centre, right/bottom
   Kind kind = Kind::Rect;
-  float x = 0, y = 0, w = 0, h = 0;  // the element's rectangle
-  float rotation = 0;                // degrees, clockwise on screen, about the rectangle's centre
-  Color color;                       // fill (Rect), tint (Image), text colour (Text); a = opacity
-  const Sprite* sprite = nullptr;    // Image: the picture stretched over the rectangle
+  float x = 0, y = 0, w = 0, h = 0;   // the element's rectangle
+  float rotation = 0;                 // degrees, clockwise on screen, about the rectangle's centre
+  Color color;                        // fill (Rect), tint (Image), text colour (Text); a = opacity
+  const Sprite* sprite = nullptr;     // Image: the picture stretched over the rectangle
   const std::string* text = nullptr;  // Text: UTF-8, owned by the widget for the frame
   float fontSize = 40;                // Text: pixel height in the window
   bool bold = false;
