@@ -6,7 +6,8 @@
 //     the rules; it then has the same levels.
 //   - With a problem, the levels it keeps are the ones before the first level that breaks a
 //     rule (when the record reader reads the file).
-// Each input is read with the shipped scene's limits and with the largest the reader allows.
+// Each input is read with the shipped scene's limits, the largest the reader allows, and one
+// smaller capacity and holder count.
 // The record reader may throw only DataError. Anything else is a finding.
 #include <cstddef>
 #include <cstdint>
@@ -68,15 +69,15 @@ bool KeepsTheRules(const Level& level, size_t position, const LevelLimits& limit
   return balls > 0;
 }
 
-// What the record reader makes of the text: nullopt when it throws; else the levels, and the
-// position of the first one that breaks a rule (the size when none does, -1 when the file's
-// shape is wrong: the record reader takes a missing or null "levels", the rules do not).
+// What the record reader makes of the text: nullopt when it throws; else the levels, and whether
+// the file has the shape the rules ask for (the record reader takes a missing or null "levels",
+// the rules do not).
 struct RecordRead {
   std::vector<Level> levels;
-  std::ptrdiff_t firstBad = 0;
+  bool shaped = false;
 };
 
-std::optional<RecordRead> ReadAsRecord(std::string_view text, const LevelLimits& limits) {
+std::optional<RecordRead> ReadAsRecord(std::string_view text) {
   RecordRead out;
   try {
     out.levels = engine::ReadJsonRecord<LevelGroup>(text, kFile).levels;
@@ -89,17 +90,21 @@ std::optional<RecordRead> ReadAsRecord(std::string_view text, const LevelLimits&
   }
   const engine::Json root = engine::ParseJson(text, kFile);
   const auto list = root.is_object() ? root.find("levels") : root.end();
-  if (!root.is_object() || list == root.end() || !list->is_array()) {
-    out.firstBad = -1;
-    return out;
-  }
-  size_t k = 0;
-  while (k < out.levels.size() && KeepsTheRules(out.levels[k], k, limits)) ++k;
-  out.firstBad = static_cast<std::ptrdiff_t>(k);
+  out.shaped = root.is_object() && list != root.end() && list->is_array();
   return out;
 }
 
-void Check(std::string_view text, const LevelLimits& limits) {
+// The position of the first level that breaks a rule (the count when none does, -1 when the
+// file's shape is wrong).
+std::ptrdiff_t FirstBad(const RecordRead& record, const LevelLimits& limits) {
+  if (!record.shaped) return -1;
+  size_t k = 0;
+  while (k < record.levels.size() && KeepsTheRules(record.levels[k], k, limits)) ++k;
+  return static_cast<std::ptrdiff_t>(k);
+}
+
+void Check(std::string_view text, const std::optional<RecordRead>& record,
+           const LevelLimits& limits) {
   const std::string with = " (limits " + std::to_string(limits.holderCapacity) + " balls, " +
                            std::to_string(limits.maxHolders) + " holders)";
   LevelFile read;
@@ -118,21 +123,21 @@ void Check(std::string_view text, const LevelLimits& limits) {
   if (read.errors.empty() && read.leftOut != 0)
     Finding("levels left out without a word" + with, text);
 
-  const std::optional<RecordRead> record = ReadAsRecord(text, limits);
-  const bool recordClean = record && record->firstBad == std::ptrdiff_t(record->levels.size());
+  const std::ptrdiff_t firstBad = record ? FirstBad(*record, limits) : -1;
+  const bool recordClean = record && firstBad == std::ptrdiff_t(record->levels.size());
   if (read.errors.empty() != recordClean) {
     std::string what = read.errors.empty() ? "ReadLevelFile takes a file that "
                                            : "ReadLevelFile refuses a file that ";
-    what += !record                ? "the record reader refuses"
-            : record->firstBad < 0 ? "has no \"levels\" array"
-            : recordClean          ? "the record reader reads and that keeps every rule"
-                          : "breaks the rules at level " + std::to_string(record->firstBad);
+    what += !record        ? "the record reader refuses"
+            : firstBad < 0 ? "has no \"levels\" array"
+            : recordClean  ? "the record reader reads and that keeps every rule"
+                           : "breaks the rules at level " + std::to_string(firstBad);
     if (!read.errors.empty()) what += ": " + read.errors.front();
     Finding(what + with, text);
   }
-  if (!record || record->firstBad < 0) return;
+  if (!record || firstBad < 0) return;
   // The levels kept are those before the first one that breaks a rule.
-  const auto kept = static_cast<size_t>(record->firstBad);
+  const auto kept = static_cast<size_t>(firstBad);
   bool same = read.levels.size() == kept && read.leftOut == record->levels.size() - kept;
   for (size_t i = 0; same && i < kept; ++i) same = SameLevel(read.levels[i], record->levels[i]);
   if (!same) {
@@ -148,7 +153,13 @@ void Check(std::string_view text, const LevelLimits& limits) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  Check(text, LevelLimits{});
-  Check(text, LevelLimits{MAX_HOLDER_CAPACITY, MAX_HOLDER_COUNT});
+  const std::optional<RecordRead> record = ReadAsRecord(text);
+  // The shipped scene's limits, the largest, and one smaller in each figure: the shipped levels
+  // (full holders of 4; 5 to 14 holders) stand at and past those edges, seeds included.
+  for (const LevelLimits& limits :
+       {LevelLimits{}, LevelLimits{MAX_HOLDER_CAPACITY, MAX_HOLDER_COUNT},
+        LevelLimits{3, MAX_HOLDER_COUNT}, LevelLimits{MAX_HOLDER_CAPACITY, 5}}) {
+    Check(text, record, limits);
+  }
   return 0;
 }
