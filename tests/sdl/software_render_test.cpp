@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -36,11 +37,14 @@ std::string QuadrantPng() {
       p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
     }
   }
-  const std::string path = testing::TempDir() + "/quadrants.png";
+  // Test cases run in parallel processes: each writes a file of its own.
+  const std::string path = testing::TempDir() + "/quadrants-" + std::to_string(getpid()) + ".png";
   IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(path);
+  return bytes;
 }
 
 const engine::Sprite& Quadrants() {
@@ -71,7 +75,9 @@ PixelBuffer Render(const DrawList& list) {
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(path);
+  return bytes;
 }
 
 TEST(SoftwareRender, SpriteLandsAtItsWorldPlaceTheRightWayRound) {
