@@ -220,6 +220,7 @@ class AdNetwork {
   // Used by the engine glue: ties this network to an engine (frame hook, overlay, pause), or
   // unties it (nullptr).
   void AttachTo(engine::Engine* engine);
+  engine::Engine* AttachedEngine() const;
 
  private:
   std::shared_ptr<detail::Core> core_;

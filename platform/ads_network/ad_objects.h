@@ -74,6 +74,7 @@ class Banner : public AdObject, public std::enable_shared_from_this<Banner> {
  private:
   friend class detail::Core;
   BannerSize size_;
+  std::string label_;  // what the drawn banner says
   std::atomic<BannerAnchor> anchor_;
   std::atomic<bool> shown_{false};
   std::atomic<bool> paidOnce_{false};  // one paid event per ad shown
