@@ -1,4 +1,5 @@
 #include "apps/driver/driver.h"
+#include "platform/ads_network/ad_network.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,11 @@ class DriverTest : public ::testing::Test {
   bool Start(driver::DriverOptions options = {}) {
     if (!options.shot) options.shot = driver::BuildShotFunction();
     d = std::make_unique<driver::Driver>(out, std::move(options));
-    return d->Start();
+    const bool started = d->Start();
+    // These tests are about the protocol: the ad network's own adapter reports not ready, so
+    // the ad service stays closed and no ad covers the screens.
+    if (started) adnet::Network().SetOwnAdapterReady(false);
+    return started;
   }
   // What the command wrote: its log lines, then its answer.
   std::vector<std::string> Send(const std::string& command) {
