@@ -155,8 +155,8 @@ void Core::ShowFullScreen(const std::shared_ptr<AdObject>& ad, FullScreenKind ki
   if (ad->IsDestroyed()) return;
   if (shown_ || !ad->IsLoaded()) {
     const FailureReport f =
-        shown_ ? ShowFailure(*ad, FailureCode::AlreadyShowing, "Another ad is on screen.")
-               : ShowFailure(*ad, FailureCode::NotReady, "The ad has not loaded.");
+        !ad->IsLoaded() ? ShowFailure(*ad, FailureCode::NotReady, "The ad has not loaded.")
+                        : ShowFailure(*ad, FailureCode::AlreadyShowing, "Another ad is on screen.");
     Schedule(0, ad.get(), [ad, kind, f] {
       if (!ad->IsDestroyed()) RaiseShowFailed(*ad, kind, f);
     });
@@ -248,6 +248,9 @@ void Core::UpdateCountdown(Presentation& p) {
 }
 
 void Core::OnFrame(float delta, const engine::Input* input, engine::Vec2Int screen) {
+  // Work posted for the game waits while the game is held, and the frame in which the ad ends
+  // is still the ad's.
+  const bool held = HoldsGame();
   Advance(delta);
   if (shown_) {
     Presentation& p = *shown_;
@@ -273,7 +276,7 @@ void Core::OnFrame(float delta, const engine::Input* input, engine::Vec2Int scre
       UpdateCountdown(p);
     }
   }
-  if (!HoldsGame()) executor_.RunPending();
+  if (!held) executor_.RunPending();
 }
 
 std::optional<ShownAd> Core::FullScreenAd() const {
