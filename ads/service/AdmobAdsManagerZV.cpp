@@ -43,7 +43,7 @@ void AdmobAdsManagerZV::OnDestroy() {
 }
 
 adsvc::AdNetworkPort& AdmobAdsManagerZV::Network() {
-  if (!network_) SetNetwork(adsvc::DefaultNetwork());
+  if (!network_) SetNetwork(MakeNetwork ? MakeNetwork() : adsvc::DefaultNetwork());
   return *network_;
 }
 

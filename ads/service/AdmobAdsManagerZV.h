@@ -28,12 +28,13 @@ enum class FormatId : int32_t;
 // The fallback events, each a parameterless multicast event of its own type.
 #define ZV_FALLBACK_EVENT_TYPES(X)                                                               \
   X(MediumECPM)                                                                                  \
-  X(LowECPM) X(VideoMediumECPM) X(VideoLowECPM) X(LeftSmallBannerMediumEcpm)                     \
-      X(LeftSmallBannerLowECPM) X(RightSmallBannerMediumEcpm) X(RightSmallBannerLowECPM)         \
-          X(SmallAdaptiveBannerMediumECPM) X(SmallAdaptiveBannerLowECPM)                         \
-              X(SmallSmartBannerMediumECPM) X(SmallSmartBannerLowECPM) X(MediumBannerMediumECPM) \
-                  X(MediumBannerLowECPM) X(RewardVideoMediumEcpm) X(RewardVideoLowEcpm)          \
-                      X(RewardInterstitialMediumEcpm) X(RewardInterstitialLowEcpm)
+  X(LowECPM)                                                                                     \
+  X(VideoMediumECPM) X(VideoLowECPM) X(LeftSmallBannerMediumEcpm) X(LeftSmallBannerLowECPM)      \
+      X(RightSmallBannerMediumEcpm) X(RightSmallBannerLowECPM) X(SmallAdaptiveBannerMediumECPM)  \
+          X(SmallAdaptiveBannerLowECPM) X(SmallSmartBannerMediumECPM) X(SmallSmartBannerLowECPM) \
+              X(MediumBannerMediumECPM) X(MediumBannerLowECPM) X(RewardVideoMediumEcpm)          \
+                  X(RewardVideoLowEcpm) X(RewardInterstitialMediumEcpm)                          \
+                      X(RewardInterstitialLowEcpm)
 #define ZV_DECLARE_FALLBACK_TYPE(T) \
   struct T : engine::Event<> {};
 ZV_FALLBACK_EVENT_TYPES(ZV_DECLARE_FALLBACK_TYPE)
@@ -184,8 +185,10 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   void MediationAdapterConsent(const std::string& AdapterClassname);
   void CreateAdsObjects();
 
-  // The network beneath; the default one unless a test gave its own before the first frame.
+  // The network beneath: made at creation by MakeNetwork when a test set one, else the
+  // platform's ad network.
   adsvc::AdNetworkPort& Network();
+  static inline thread_local std::function<std::shared_ptr<adsvc::AdNetworkPort>()> MakeNetwork;
   void SetNetwork(std::shared_ptr<adsvc::AdNetworkPort> network);
   // The tier flags, readiness flags and statuses by name, for the driver's state and tests.
   static std::vector<std::pair<std::string, int>> StateFields();
