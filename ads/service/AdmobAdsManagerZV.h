@@ -29,7 +29,8 @@ enum class FormatId : int32_t;
 #define ZV_FALLBACK_EVENT_TYPES(X)                                                               \
   X(MediumECPM)                                                                                  \
   X(LowECPM)                                                                                     \
-  X(VideoMediumECPM) X(VideoLowECPM) X(LeftSmallBannerMediumEcpm) X(LeftSmallBannerLowECPM)      \
+  X(VideoMediumECPM)                                                                             \
+  X(VideoLowECPM) X(LeftSmallBannerMediumEcpm) X(LeftSmallBannerLowECPM)                         \
       X(RightSmallBannerMediumEcpm) X(RightSmallBannerLowECPM) X(SmallAdaptiveBannerMediumECPM)  \
           X(SmallAdaptiveBannerLowECPM) X(SmallSmartBannerMediumECPM) X(SmallSmartBannerLowECPM) \
               X(MediumBannerMediumECPM) X(MediumBannerLowECPM) X(RewardVideoMediumEcpm)          \
@@ -215,7 +216,9 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   void Bind(adsvc::FormatId id, int tier);
   void BindObject(adsvc::FormatId id, int tier, const AdObject& object);
   // The work of one report, once per handler set that heard it.
-  void Run(adsvc::FormatId id, int tier, const adsvc::AdReport& report, int sets);
+  void Run(adsvc::FormatId id, int tier, const adsvc::AdReport& report, int sets,
+           const adsvc::AdObject* from);
+  void GiveReward();
   void RunOnce(adsvc::FormatId id, int tier, const adsvc::Work& w, const adsvc::AdReport& report,
                bool& rewarded);
   void OnStartupReport(const std::vector<adsvc::AdapterStatus>& report);
@@ -230,4 +233,8 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   std::shared_ptr<adsvc::AdNetworkPort> network_;
   std::shared_ptr<adsvc::Poster> poster_;
   bool initCalled_ = false;
+  // The rewarded video last shown, and whether its reward has reached the caller: its reward
+  // is given once, whether the network reports it before or after the close.
+  AdObject rewardFrom_;
+  bool rewardGiven_ = true;
 };

@@ -160,6 +160,10 @@ void AdmobAdsManagerZV::Show(FormatId id, RewardUserDelegate* onReward) {
   if (!loaded) return;
   Say(st.willLine);
   Say(st.willEvent);
+  if (id == FormatId::Rewarded) {
+    rewardFrom_ = o;
+    rewardGiven_ = false;
+  }
   o->Show();
 }
 
@@ -239,18 +243,42 @@ void AdmobAdsManagerZV::BindObject(FormatId id, int tier, const AdObject& object
     if (w.directLine != nullptr) {
       for (int i = 0; i < sets; ++i) Logging::Log(adsvc::Fill(w.directLine, report.message));
     }
-    poster->Post([self, id, tier, report, sets] {
-      if (AdmobAdsManagerZV* m = self.get()) m->Run(id, tier, report, sets);
+    const adsvc::AdObject* from = o.get();
+    poster->Post([self, id, tier, report, sets, from] {
+      if (AdmobAdsManagerZV* m = self.get()) m->Run(id, tier, report, sets, from);
     });
   });
 }
 
-void AdmobAdsManagerZV::Run(FormatId id, int tier, const adsvc::AdReport& report, int sets) {
+void AdmobAdsManagerZV::Run(FormatId id, int tier, const adsvc::AdReport& report, int sets,
+                            const adsvc::AdObject* from) {
   const FormatTable& f = adsvc::Table(id);
   const Work& w = f.WorkFor(report.kind, tier);
   if (!w.attached) return;
-  bool rewarded = false;
+  // A rewarded video's reward belongs to the ad last shown and is given once; the other
+  // rewarding report (a rewarded interstitial's dismissal) rewards once per report.
+  const bool earned = report.kind == AdEventKind::EarnedReward;
+  const bool owed = !earned || (from != nullptr && from == rewardFrom_.get() && !rewardGiven_);
+  bool rewarded = !owed;
   for (int i = 0; i < sets; ++i) RunOnce(id, tier, w, report, rewarded);
+  if (earned && owed) {
+    // The flags moved before the report came (the close was reported first): the reward
+    // work was skipped, but the player watched to the end.
+    if (!rewarded) GiveReward();
+    rewardGiven_ = true;
+  }
+}
+
+void AdmobAdsManagerZV::GiveReward() {
+  if (!NotifyReward) return;
+  const RewardUserDelegate notify = NotifyReward;
+  try {
+    notify();
+  } catch (const std::exception& e) {
+    Logging::Log(std::string("Reward callback failed: ") + e.what());
+  } catch (...) {
+    Logging::Log("Reward callback failed");
+  }
 }
 
 void AdmobAdsManagerZV::RunOnce(FormatId id, int tier, const Work& w, const adsvc::AdReport& report,
@@ -284,16 +312,9 @@ void AdmobAdsManagerZV::RunOnce(FormatId id, int tier, const Work& w, const adsv
   }
   // The caller's reward: once per report, however many handler sets heard it.
   auto reward = [&] {
-    if (rewarded || !NotifyReward) return;
+    if (rewarded) return;
     rewarded = true;
-    const RewardUserDelegate notify = NotifyReward;
-    try {
-      notify();
-    } catch (const std::exception& e) {
-      Logging::Log(std::string("Reward callback failed: ") + e.what());
-    } catch (...) {
-      Logging::Log("Reward callback failed");
-    }
+    GiveReward();
   };
   const std::string line =
       w.line == nullptr ? std::string() : w.line + (w.withReport ? report.text : std::string());
@@ -356,7 +377,7 @@ void AdmobAdsManagerZV::LoadByCallback(FormatId id, int tier, const adsvc::AdReq
             report.text = result.failureText;
             report.message = result.failureMessage;
           }
-          m->Run(id, tier, report, 1);
+          m->Run(id, tier, report, 1, result.ad.get());
         });
       });
 }

@@ -358,4 +358,23 @@ TEST_F(AdsTest, EveryRequestCarriesTheStoredConsentAnswer) {
   }
 }
 
+// The network may report the reward after the close. At Medium the close has already put the
+// flags back on High, so the Medium reward work finds its flag cleared: the player watched to
+// the end all the same and gets the reward, once, without the reward line.
+TEST_F(AdsTest, ARewardReportedAfterTheCloseStillReachesTheCallerOnce) {
+  StartUp();
+  NoFill("rad/high");
+  Fill("rad/medium");
+  int undos = 0;
+  ads->ShowRewardedVideo([&] { ++undos; });
+  const auto shown = net->Newest("rad/medium");
+  shown->Report(adsvc::AdEventKind::Opening);
+  shown->Report(adsvc::AdEventKind::Closed);
+  shown->Report(adsvc::AdEventKind::EarnedReward);
+  shown->Report(adsvc::AdEventKind::EarnedReward);  // a repeated report earns nothing more
+  eng.Step();
+  EXPECT_EQ(undos, 1);
+  EXPECT_TRUE(AdmobAdsManagerZV::RewardVideo_High_ECPM);
+}
+
 }  // namespace
