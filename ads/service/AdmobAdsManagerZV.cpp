@@ -146,6 +146,8 @@ void AdmobAdsManagerZV::MediationAdapterConsent(const std::string& AdapterClassn
     CreateAdsObjects();
     LoadRewardedVideo();
     LoadInterstitial();
+    // The screens' banner placements only show the left banner: have it loaded for them.
+    LeftLoadSmallBanner();
     // The start screen asks for the app-open ad a few seconds from now: have one ready.
     LoadAppOpenAd();
   }

@@ -17,6 +17,8 @@ const Lines kStartUp = {"ZV >> Admob:AttemptingInit",
                         "Admob_rAd_Request_H_Ecpm",
                         "ZV >> Admob:iad:LoadRequest_H_Ecpm",
                         "Admob_iAd_Request_H_Ecpm",
+                        "ZV >> Admob:smallBanner:LoadRequest_H_Ecpm",
+                        "Admob_SB_Request_H_Ecpm",
                         "Loading the app open ad."};
 
 TEST_F(AdsTest, StartUpOpensTheGatesMakesTheObjectsAndPreloads) {
@@ -235,20 +237,20 @@ TEST_F(AdsTest, TheRewardedVideoWalkRewardsOncePerEarnedRewardWhateverTheHandler
 }
 
 TEST_F(AdsTest, TheLeftBannerWalkLoadsOnceThenShowsAndHidesAsOftenAsAsked) {
-  StartUp();
+  StartUp();  // start-up asks for the left banner at High
   Trace();
   ads->ShowLeftSmallBanner(BannerPosition::Top);
   EXPECT_EQ(Trace(), (Lines{"ZV >> Admob:smallBanner:ShowCall_H_Ecpm", "Admob_SB_ShowCall_H_Ecpm",
-                            "SmallBanner_High_Ecpm NULL"}))
-      << "a missing High view is not asked for";
-  ads->LeftLoadSmallBanner();
+                            "ZV >> Admob:smallBanner:WillDisplay_H_Ecpm"}))
+      << "a view is shown before its ad has come";
   NoFill("left/high");
   Fill("left/medium");
-  EXPECT_EQ(Trace(), (Lines{"ZV >> Admob:smallBanner:LoadRequest_H_Ecpm", "Admob_SB_Request_H_Ecpm",
-                            "ZV >> Admob:smallBanner:NoInventory_H_Ecpm :: {nofill}",
+  EXPECT_EQ(Trace(), (Lines{"ZV >> Admob:smallBanner:NoInventory_H_Ecpm :: {nofill}",
                             "Admob_SB_NoInventory_H_Ecpm",
                             "ZV >> Admob:smallBanner:LoadRequest_M_Ecpm", "Admob_SB_Request_M_Ecpm",
                             "ZV >> Admob:smallBanner:Loaded_M_Ecpm", "Admob_SB_Loaded_M_Ecpm"}));
+  ads->HideLeftSmallBannerEvent();
+  Trace();
   EXPECT_TRUE(ads->IsLeftSmallBannerReady());
   ads->LeftLoadSmallBanner();
   EXPECT_TRUE(Trace().empty());
@@ -262,6 +264,10 @@ TEST_F(AdsTest, TheLeftBannerWalkLoadsOnceThenShowsAndHidesAsOftenAsAsked) {
                               "ZV >> Admob:smallBanner:WillDisplay_M_Ecpm",
                               "ZV >> Admob:smallBanner:Hide"}));
   }
+  // A missing High view is not asked for by a show.
+  ads->ShowRightSmallBanner(BannerPosition::TopRight);
+  EXPECT_EQ(Trace(), (Lines{"ZV >> Admob:RightsmallBanner:ShowCall_H_Ecpm",
+                            "Admob_SB_ShowCall_H_Ecpm", "RightSmallBanner_High_Ecpm NULL"}));
   // The two small banners share the display flag.
   ads->RightLoadSmallBanner();
   Fill("right/high");
@@ -351,7 +357,8 @@ TEST_F(AdsTest, EveryRequestCarriesTheStoredConsentAnswer) {
       ++requests;
       EXPECT_EQ(obj->personalised, personalised) << obj->unit << " consent " << consent;
     }
-    EXPECT_EQ(requests, 8) << "rewarded, interstitial, video and five banners";
+    EXPECT_EQ(requests, 9) << "rewarded, interstitial, the left banner twice (start-up and here), "
+                              "video and the other four banners";
     ASSERT_EQ(net->handedOutRequests.size(), 2u) << "app-open and rewarded interstitial";
     for (const auto& r : net->handedOutRequests) EXPECT_EQ(r.personalised, personalised) << r.unit;
     eng.DestroyNow(o);
