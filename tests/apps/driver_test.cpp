@@ -1,5 +1,6 @@
 #include "apps/driver/driver.h"
-#include "platform/ads_network/ad_network.h"
+#include "ads/service/AdmobAdsManagerZV.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,13 @@ class DriverTest : public ::testing::Test {
     if (!options.shot) options.shot = driver::BuildShotFunction();
     d = std::make_unique<driver::Driver>(out, std::move(options));
     const bool started = d->Start();
-    // These tests are about the protocol: the ad network's own adapter reports not ready, so
-    // the ad service stays closed and no ad covers the screens.
-    if (started) adnet::Network().SetOwnAdapterReady(false);
+    // These tests are about the protocol: the start scene's ad service is taken out, so no ad
+    // covers the screens and no ad line comes between the answers.
+    if (started) {
+      engine::Engine& eng = d->GetEngine();
+      for (auto* ads : eng.FindObjectsOfType<AdmobAdsManagerZV>(true))
+        eng.DestroyNow(ads->GetObject());
+    }
     return started;
   }
   // What the command wrote: its log lines, then its answer.
