@@ -392,7 +392,7 @@ std::string Driver::Tap(const std::string& rest) {
 std::string Driver::Holder(const std::string& rest) {
   const auto words = Words(rest);
   if (words.size() != 1) return "error: holder takes one holder number: holder K";
-  if (const std::string why = AdInTheWay(); !why.empty()) return why;
+  if (std::string why = AdInTheWay(); !why.empty()) return why;
   const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
   if (level == nullptr) return "error: no board in scene " + engine_->ActiveSceneName();
   const long count = static_cast<long>(level->Holders().size());
@@ -433,7 +433,7 @@ std::string Driver::AdInTheWay() const {
 
 std::string Driver::Press(const std::string& label) {
   if (label.empty()) return "error: press needs a button's label: press TEXT";
-  if (const std::string why = AdInTheWay(); !why.empty()) return why;
+  if (std::string why = AdInTheWay(); !why.empty()) return why;
   std::string why;
   if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
     const std::string name = b->GetObject()->Name();
@@ -469,7 +469,7 @@ std::string Driver::Press(const std::string& label) {
 
 std::string Driver::Click(const std::string& name) {
   if (name.empty()) return "error: click needs an object's name: click NAME";
-  if (const std::string covered = AdInTheWay(); !covered.empty()) return covered;
+  if (std::string covered = AdInTheWay(); !covered.empty()) return covered;
   std::string why;
   if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
   StepFrames(1);

@@ -70,9 +70,9 @@ class Core {
   void ShowBanner(const std::shared_ptr<Banner>& b);
   void LoadInterstitial(const std::shared_ptr<Interstitial>& ad, const RequestParams& request);
   void LoadRewardedVideo(const std::shared_ptr<RewardedVideo>& ad, const RequestParams& request);
-  void LoadRewardedInterstitial(std::weak_ptr<Core> self, std::string unitId,
+  void LoadRewardedInterstitial(std::weak_ptr<Core> self, const std::string& unitId,
                                 const RequestParams& request, RewardedInterstitialLoaded done);
-  void LoadAppOpen(std::weak_ptr<Core> self, std::string unitId, Orientation orientation,
+  void LoadAppOpen(std::weak_ptr<Core> self, const std::string& unitId, Orientation orientation,
                    const RequestParams& request, AppOpenLoaded done);
   void ShowFullScreen(const std::shared_ptr<AdObject>& ad, FullScreenKind kind);
   void Forget(AdObject& ad);

@@ -21,14 +21,14 @@ std::shared_ptr<RewardedVideo> AdNetwork::NewRewardedVideo(std::string unitId) {
   return std::make_shared<RewardedVideo>(core_, std::move(unitId));
 }
 
-void AdNetwork::LoadRewardedInterstitial(std::string unitId, const RequestParams& request,
+void AdNetwork::LoadRewardedInterstitial(const std::string& unitId, const RequestParams& request,
                                          RewardedInterstitialLoaded done) {
-  core_->LoadRewardedInterstitial(core_, std::move(unitId), request, std::move(done));
+  core_->LoadRewardedInterstitial(core_, unitId, request, std::move(done));
 }
 
-void AdNetwork::LoadAppOpen(std::string unitId, Orientation orientation,
+void AdNetwork::LoadAppOpen(const std::string& unitId, Orientation orientation,
                             const RequestParams& request, AppOpenLoaded done) {
-  core_->LoadAppOpen(core_, std::move(unitId), orientation, request, std::move(done));
+  core_->LoadAppOpen(core_, unitId, orientation, request, std::move(done));
 }
 
 // --- the objects' calls ---
@@ -165,7 +165,7 @@ void Core::LoadRewardedVideo(const std::shared_ptr<RewardedVideo>& ad,
   LoadKeeping(ad, "rewarded", request);
 }
 
-void Core::LoadRewardedInterstitial(std::weak_ptr<Core> self, std::string unitId,
+void Core::LoadRewardedInterstitial(std::weak_ptr<Core> self, const std::string& unitId,
                                     const RequestParams& request, RewardedInterstitialLoaded done) {
   Request(unitId, "rewarded-interstitial", request, nullptr,
           [self = std::move(self), unitId, done = std::move(done)](const FailureReport* failure) {
@@ -180,7 +180,7 @@ void Core::LoadRewardedInterstitial(std::weak_ptr<Core> self, std::string unitId
           });
 }
 
-void Core::LoadAppOpen(std::weak_ptr<Core> self, std::string unitId, Orientation orientation,
+void Core::LoadAppOpen(std::weak_ptr<Core> self, const std::string& unitId, Orientation orientation,
                        const RequestParams& request, AppOpenLoaded done) {
   Request(unitId, "app-open", request, nullptr,
           [self = std::move(self), unitId, orientation,
