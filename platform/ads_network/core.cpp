@@ -215,16 +215,24 @@ void Core::Request(const std::string& unitId, const char* kind, const RequestPar
     return;
   }
   Schedule(t.latency, owner, [this, t, timeout, owner, answered = std::move(answered), fail] {
-    const NetworkProfile p = Profile();
-    const UnitBehaviour& b = p.BehaviourOf(t.unitId, t.highOfNoFillFormat);
-    if (!p.online) {
+    bool online = true;
+    UnitAnswer answer = UnitAnswer::Fill;
+    std::string text;
+    {
+      std::lock_guard lock(profileMutex_);
+      const UnitBehaviour& b = profile_.BehaviourOf(t.unitId, t.highOfNoFillFormat);
+      online = profile_.online;
+      answer = b.answer;
+      if (answer == UnitAnswer::NoFill)
+        text = b.failureText.empty() ? "No ad to show." : b.failureText;
+    }
+    if (!online) {
       const FailureReport f = fail(FailureCode::Offline, "The device is offline.");
       answered(&f);
-    } else if (b.answer == UnitAnswer::Fill) {
+    } else if (answer == UnitAnswer::Fill) {
       answered(nullptr);
-    } else if (b.answer == UnitAnswer::NoFill) {
-      const FailureReport f =
-          fail(FailureCode::NoFill, b.failureText.empty() ? "No ad to show." : b.failureText);
+    } else if (answer == UnitAnswer::NoFill) {
+      const FailureReport f = fail(FailureCode::NoFill, std::move(text));
       answered(&f);
     } else {
       // Silence: the timeout answers.
