@@ -174,9 +174,9 @@ class AdNetwork {
   std::shared_ptr<Interstitial> NewInterstitial(std::string unitId);
   std::shared_ptr<RewardedVideo> NewRewardedVideo(std::string unitId);
   // `done` is called once on the network's thread with a new loaded object or a failure.
-  void LoadRewardedInterstitial(std::string unitId, const RequestParams& request,
+  void LoadRewardedInterstitial(const std::string& unitId, const RequestParams& request,
                                 RewardedInterstitialLoaded done);
-  void LoadAppOpen(std::string unitId, Orientation orientation, const RequestParams& request,
+  void LoadAppOpen(const std::string& unitId, Orientation orientation, const RequestParams& request,
                    AppOpenLoaded done);
 
   // --- the device ---

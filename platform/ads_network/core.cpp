@@ -44,6 +44,9 @@ namespace detail {
 namespace {
 constexpr double kNever = std::numeric_limits<double>::infinity();
 thread_local AdNetwork* t_threadNetwork = nullptr;
+// The job the network's thread is delivering: what it schedules counts from the job's time.
+thread_local const Core* t_deliveringCore = nullptr;
+thread_local double t_deliveringDue = 0;
 
 // A uniform number in [0, 1) from the generator's next draw (the same on every platform).
 double Unit(std::mt19937_64& g) {
@@ -91,6 +94,8 @@ void Core::Run() {
         jobs_.erase(jobs_.begin());
         UpdateNextDueLocked();
         lock.unlock();
+        t_deliveringCore = this;
+        t_deliveringDue = job.due;
         try {
           job.fn();
         } catch (const std::exception& e) {
@@ -99,6 +104,7 @@ void Core::Run() {
           engine::LogError("ad network: a listener failed");
         }
         job.fn = nullptr;  // what it held goes here, on this thread, before the next job
+        t_deliveringCore = nullptr;
         lock.lock();
         continue;
       }
@@ -116,7 +122,8 @@ void Core::UpdateNextDueLocked() {
 uint64_t Core::Schedule(double delay, const void* owner, std::function<void()> fn) {
   std::lock_guard lock(mutex_);
   if (stop_) return 0;
-  Job job{Now() + std::max(0.0, delay), ++nextSeq_, owner, std::move(fn)};
+  const double base = t_deliveringCore == this ? t_deliveringDue : Now();
+  Job job{base + std::max(0.0, delay), ++nextSeq_, owner, std::move(fn)};
   const auto at = std::upper_bound(jobs_.begin(), jobs_.end(), job, [](const Job& a, const Job& b) {
     return a.due < b.due || (a.due == b.due && a.seq < b.seq);
   });
@@ -173,47 +180,68 @@ void Core::Advance(double seconds) {
 
 // --- what the network answers ---
 
-Core::Decision Core::Decide(const std::string& unitId, const char* kind,
-                            const RequestParams& request) {
-  // The play profile's High units that give no fill are named by format: ask the directory.
-  bool highOfNoFillFormat = false;
-  std::string format;
+void Core::Request(const std::string& unitId, const char* kind, const RequestParams& request,
+                   const void* owner, Answered answered) {
+  Ticket t;
+  t.unitId = unitId;
+  if (ThreadNetwork() == nullptr) {
+    // The play profile names the High units that give no fill by format: ask the directory.
+    if (const auto* e = AdUnits().Describe(unitId); e != nullptr && e->tier == "high") {
+      std::lock_guard lock(profileMutex_);
+      const auto& formats = profile_.noFillAtHigh;
+      t.highOfNoFillFormat = std::find(formats.begin(), formats.end(), e->format) != formats.end();
+    }
+  }
+  double timeout = 0;
   {
     std::lock_guard lock(profileMutex_);
-    if (!profile_.noFillAtHigh.empty() && Core::ThreadNetwork() == nullptr) {
-      if (const auto* e = AdUnits().Describe(unitId); e != nullptr && e->tier == "high") {
-        format = e->format;
-      }
+    requests_.push_back({unitId, kind, request.personalised, Now()});
+    const UnitBehaviour& b = profile_.BehaviourOf(unitId, t.highOfNoFillFormat);
+    t.latency = std::max(0.0, b.latency) + profile_.latencyJitter * Unit(random_);
+    timeout = std::max(0.0, profile_.timeout);
+  }
+  auto fail = [unitId](FailureCode code, std::string message) {
+    FailureReport f;
+    f.code = code;
+    f.message = std::move(message);
+    f.unitId = unitId;
+    return f;
+  };
+  if (t.latency >= timeout) {
+    Schedule(timeout, owner, [answered = std::move(answered), fail] {
+      const FailureReport f = fail(FailureCode::Timeout, "The ad unit gave no answer in time.");
+      answered(&f);
+    });
+    return;
+  }
+  Schedule(t.latency, owner, [this, t, timeout, owner, answered = std::move(answered), fail] {
+    bool online = true;
+    UnitAnswer answer = UnitAnswer::Fill;
+    std::string text;
+    {
+      std::lock_guard lock(profileMutex_);
+      const UnitBehaviour& b = profile_.BehaviourOf(t.unitId, t.highOfNoFillFormat);
+      online = profile_.online;
+      answer = b.answer;
+      if (answer == UnitAnswer::NoFill)
+        text = b.failureText.empty() ? "No ad to show." : b.failureText;
     }
-    highOfNoFillFormat =
-        !format.empty() && std::find(profile_.noFillAtHigh.begin(), profile_.noFillAtHigh.end(),
-                                     format) != profile_.noFillAtHigh.end();
-  }
-  std::lock_guard lock(profileMutex_);
-  requests_.push_back({unitId, kind, request.personalised, Now()});
-  const UnitBehaviour& b = profile_.BehaviourOf(unitId, highOfNoFillFormat);
-  const double jitter = profile_.latencyJitter * Unit(random_);
-  const double latency = std::max(0.0, b.latency) + jitter;
-  const double timeout = std::max(0.0, profile_.timeout);
-  Decision d;
-  d.failure.unitId = unitId;
-  if (!profile_.online) {
-    d.delay = std::min(latency, timeout);
-    d.failure.code = FailureCode::Offline;
-    d.failure.message = "The device is offline.";
-  } else if (b.answer == UnitAnswer::Silent || latency >= timeout) {
-    d.delay = timeout;
-    d.failure.code = FailureCode::Timeout;
-    d.failure.message = "The ad unit gave no answer in time.";
-  } else if (b.answer == UnitAnswer::NoFill) {
-    d.delay = latency;
-    d.failure.code = FailureCode::NoFill;
-    d.failure.message = b.failureText.empty() ? "No ad to show." : b.failureText;
-  } else {
-    d.delay = latency;
-    d.fill = true;
-  }
-  return d;
+    if (!online) {
+      const FailureReport f = fail(FailureCode::Offline, "The device is offline.");
+      answered(&f);
+    } else if (answer == UnitAnswer::Fill) {
+      answered(nullptr);
+    } else if (answer == UnitAnswer::NoFill) {
+      const FailureReport f = fail(FailureCode::NoFill, std::move(text));
+      answered(&f);
+    } else {
+      // Silence: the timeout answers.
+      Schedule(timeout - t.latency, owner, [answered, fail] {
+        const FailureReport f = fail(FailureCode::Timeout, "The ad unit gave no answer in time.");
+        answered(&f);
+      });
+    }
+  });
 }
 
 int64_t Core::DrawPaidAmount() {

@@ -44,13 +44,19 @@ class Core {
   static AdNetwork* ThreadNetwork();
 
   // --- what the network answers ---
-  struct Decision {
-    bool fill = false;
-    double delay = 0;
-    FailureReport failure;  // when not filling
+  // A request's answer is drawn in two steps: its latency when it is made (from the seeded
+  // source, in request order), what the unit gives when that latency has passed (the profile
+  // then, so settings made while a request is in flight still count).
+  struct Ticket {
+    std::string unitId;
+    bool highOfNoFillFormat = false;
+    double latency = 0;
   };
-  // Draws the answer to one request and records the request.
-  Decision Decide(const std::string& unitId, const char* kind, const RequestParams& request);
+  // The answer: nullptr for an ad, else the failure.
+  using Answered = std::function<void(const FailureReport* failure)>;
+  // Records the request and schedules its one answer, for `owner` (dropped with it).
+  void Request(const std::string& unitId, const char* kind, const RequestParams& request,
+               const void* owner, Answered answered);
   int64_t DrawPaidAmount();
   NetworkProfile Profile() const;
   void EditProfile(const std::function<void(NetworkProfile&)>& edit);
@@ -64,9 +70,9 @@ class Core {
   void ShowBanner(const std::shared_ptr<Banner>& b);
   void LoadInterstitial(const std::shared_ptr<Interstitial>& ad, const RequestParams& request);
   void LoadRewardedVideo(const std::shared_ptr<RewardedVideo>& ad, const RequestParams& request);
-  void LoadRewardedInterstitial(std::weak_ptr<Core> self, std::string unitId,
+  void LoadRewardedInterstitial(std::weak_ptr<Core> self, const std::string& unitId,
                                 const RequestParams& request, RewardedInterstitialLoaded done);
-  void LoadAppOpen(std::weak_ptr<Core> self, std::string unitId, Orientation orientation,
+  void LoadAppOpen(std::weak_ptr<Core> self, const std::string& unitId, Orientation orientation,
                    const RequestParams& request, AppOpenLoaded done);
   void ShowFullScreen(const std::shared_ptr<AdObject>& ad, FullScreenKind kind);
   void Forget(AdObject& ad);
@@ -104,9 +110,9 @@ class Core {
 
   void Run();
   void UpdateNextDueLocked();
-  // The answer of a load of an object that keeps its ad.
+  // The load of an object that keeps its ad (interstitial, rewarded video).
   template <class Ad>
-  static std::function<void()> LoadAnswer(const std::shared_ptr<Ad>& ad, Decision d);
+  void LoadKeeping(const std::shared_ptr<Ad>& ad, const char* kind, const RequestParams& request);
   void Deliver(const std::shared_ptr<AdObject>& ad, FullScreenKind kind, AdEnding ending);
   void SetHeld(bool held);
   void UpdateCountdown(Presentation& p);

@@ -21,14 +21,14 @@ std::shared_ptr<RewardedVideo> AdNetwork::NewRewardedVideo(std::string unitId) {
   return std::make_shared<RewardedVideo>(core_, std::move(unitId));
 }
 
-void AdNetwork::LoadRewardedInterstitial(std::string unitId, const RequestParams& request,
+void AdNetwork::LoadRewardedInterstitial(const std::string& unitId, const RequestParams& request,
                                          RewardedInterstitialLoaded done) {
-  core_->LoadRewardedInterstitial(core_, std::move(unitId), request, std::move(done));
+  core_->LoadRewardedInterstitial(core_, unitId, request, std::move(done));
 }
 
-void AdNetwork::LoadAppOpen(std::string unitId, Orientation orientation,
+void AdNetwork::LoadAppOpen(const std::string& unitId, Orientation orientation,
                             const RequestParams& request, AppOpenLoaded done) {
-  core_->LoadAppOpen(core_, std::move(unitId), orientation, request, std::move(done));
+  core_->LoadAppOpen(core_, unitId, orientation, request, std::move(done));
 }
 
 // --- the objects' calls ---
@@ -120,12 +120,11 @@ void AppOpenAd::Destroy() {
 namespace detail {
 
 void Core::LoadBanner(const std::shared_ptr<Banner>& b, const RequestParams& request) {
-  const Decision d = Decide(b->UnitId(), "banner", request);
-  Schedule(d.delay, b.get(), [this, b, d] {
+  Request(b->UnitId(), "banner", request, b.get(), [this, b](const FailureReport* failure) {
     if (b->IsDestroyed()) return;
-    if (!d.fill) {
+    if (failure != nullptr) {
       b->loaded_.store(false, std::memory_order_release);
-      b->LoadFailed.Raise(d.failure);
+      b->LoadFailed.Raise(*failure);
       return;
     }
     b->paidOnce_.store(false);
@@ -144,65 +143,57 @@ void Core::ShowBanner(const std::shared_ptr<Banner>& b) {
 }
 
 template <class Ad>
-std::function<void()> Core::LoadAnswer(const std::shared_ptr<Ad>& ad, Decision d) {
-  return [ad, d = std::move(d)] {
+void Core::LoadKeeping(const std::shared_ptr<Ad>& ad, const char* kind,
+                       const RequestParams& request) {
+  Request(ad->UnitId(), kind, request, ad.get(), [ad](const FailureReport* failure) {
     if (ad->IsDestroyed()) return;
-    if (d.fill) {
-      ad->loaded_.store(true, std::memory_order_release);
-      ad->Loaded.Raise();
-    } else {
-      ad->LoadFailed.Raise(d.failure);
+    if (failure != nullptr) {
+      ad->LoadFailed.Raise(*failure);
+      return;
     }
-  };
+    ad->loaded_.store(true, std::memory_order_release);
+    ad->Loaded.Raise();
+  });
 }
 
 void Core::LoadInterstitial(const std::shared_ptr<Interstitial>& ad, const RequestParams& request) {
-  Decision d = Decide(ad->UnitId(), "interstitial", request);
-  const double delay = d.delay;
-  Schedule(delay, ad.get(), LoadAnswer(ad, std::move(d)));
+  LoadKeeping(ad, "interstitial", request);
 }
 
 void Core::LoadRewardedVideo(const std::shared_ptr<RewardedVideo>& ad,
                              const RequestParams& request) {
-  Decision d = Decide(ad->UnitId(), "rewarded", request);
-  const double delay = d.delay;
-  Schedule(delay, ad.get(), LoadAnswer(ad, std::move(d)));
+  LoadKeeping(ad, "rewarded", request);
 }
 
-void Core::LoadRewardedInterstitial(std::weak_ptr<Core> self, std::string unitId,
+void Core::LoadRewardedInterstitial(std::weak_ptr<Core> self, const std::string& unitId,
                                     const RequestParams& request, RewardedInterstitialLoaded done) {
-  Decision d = Decide(unitId, "rewarded-interstitial", request);
-  const double delay = d.delay;
-  Schedule(delay, nullptr,
-           [self = std::move(self), unitId = std::move(unitId), d = std::move(d),
-            done = std::move(done)] {
-             if (!done) return;
-             if (!d.fill) {
-               done(nullptr, &d.failure);
-               return;
-             }
-             auto ad = std::make_shared<RewardedInterstitial>(self, unitId);
-             ad->loaded_.store(true, std::memory_order_release);
-             done(std::move(ad), nullptr);
-           });
+  Request(unitId, "rewarded-interstitial", request, nullptr,
+          [self = std::move(self), unitId, done = std::move(done)](const FailureReport* failure) {
+            if (!done) return;
+            if (failure != nullptr) {
+              done(nullptr, failure);
+              return;
+            }
+            auto ad = std::make_shared<RewardedInterstitial>(self, unitId);
+            ad->loaded_.store(true, std::memory_order_release);
+            done(std::move(ad), nullptr);
+          });
 }
 
-void Core::LoadAppOpen(std::weak_ptr<Core> self, std::string unitId, Orientation orientation,
+void Core::LoadAppOpen(std::weak_ptr<Core> self, const std::string& unitId, Orientation orientation,
                        const RequestParams& request, AppOpenLoaded done) {
-  Decision d = Decide(unitId, "app-open", request);
-  const double delay = d.delay;
-  Schedule(delay, nullptr,
-           [self = std::move(self), unitId = std::move(unitId), orientation, d = std::move(d),
-            done = std::move(done)] {
-             if (!done) return;
-             if (!d.fill) {
-               done(nullptr, &d.failure);
-               return;
-             }
-             auto ad = std::make_shared<AppOpenAd>(self, unitId, orientation);
-             ad->loaded_.store(true, std::memory_order_release);
-             done(std::move(ad), nullptr);
-           });
+  Request(unitId, "app-open", request, nullptr,
+          [self = std::move(self), unitId, orientation,
+           done = std::move(done)](const FailureReport* failure) {
+            if (!done) return;
+            if (failure != nullptr) {
+              done(nullptr, failure);
+              return;
+            }
+            auto ad = std::make_shared<AppOpenAd>(self, unitId, orientation);
+            ad->loaded_.store(true, std::memory_order_release);
+            done(std::move(ad), nullptr);
+          });
 }
 
 void Core::AddBanner(const std::shared_ptr<Banner>& b) {

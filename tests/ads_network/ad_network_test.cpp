@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -189,6 +190,72 @@ TEST(AdNetworkLoad, OfflineLoadsFailAndReachabilityFollows) {
   net.Advance(1);
   ASSERT_EQ(trace.Lines().size(), 1u);
   EXPECT_NE(trace.Lines()[0].find("Offline"), std::string::npos) << trace.Lines()[0];
+}
+
+TEST(AdNetworkLoad, WhatAUnitGivesIsReadWhenItsAnswerComesDue) {
+  // Settings made while a request is in flight count (the driver gives them before any frame).
+  AdNetwork net(Exact());
+  Trace trace;
+  Kinds()[2].load(net, "unit-1", trace);
+  net.SetUnit("unit-1", {UnitAnswer::NoFill, 0.1, "Gone."});  // its latency stays 0.5
+  net.Advance(0.4);
+  EXPECT_TRUE(trace.Lines().empty());
+  net.Advance(0.2);
+  Kinds()[2].load(net, "unit-2", trace);
+  net.Advance(0.4);
+  net.SetOnline(false);
+  net.Advance(0.2);
+  const auto lines = trace.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"message\":\"Gone.\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("Offline"), std::string::npos) << lines[1];
+}
+
+// Delivery that does not wait for the frame: answers land while the main thread goes on
+// loading, asking and showing. Every load is still answered exactly once.
+TEST(AdNetworkThreads, OverlappingDeliveryAnswersEveryLoadOnce) {
+  NetworkOptions o;
+  o.seed = 3;
+  o.overlapDelivery = true;
+  o.profile = NetworkProfile::Play();
+  o.profile.units["silent"] = {UnitAnswer::Silent, 0, ""};
+  o.profile.units["nofill"] = {UnitAnswer::NoFill, 0.05, ""};
+  o.profile.timeout = 0.5;
+  AdNetwork net(o);
+  constexpr int kLoads = 300;
+  std::vector<std::atomic<int>> answers(kLoads);
+  std::vector<std::shared_ptr<adnet::RewardedVideo>> ads;
+  const char* units[] = {"fill", "silent", "nofill"};
+  int shown = 0;
+  for (int i = 0; i < kLoads; ++i) {
+    auto ad = net.NewRewardedVideo(units[i % 3]);
+    ad->Loaded.Add([&answers, i] { ++answers[i]; });
+    ad->LoadFailed.Add([&answers, i](const FailureReport&) { ++answers[i]; });
+    ad->Closed.Add([&net] { net.MainThread().Post([] {}); });
+    ad->Load({});
+    ads.push_back(ad);
+    net.OnFrame(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (auto& a : ads) {
+      if (!net.HoldsGame() && a->IsLoaded()) {
+        a->Show();
+        ++shown;
+      }
+    }
+    if (net.HoldsGame() && i % 5 == 0) net.EndFullScreenAd(AdEnding::Watched);
+  }
+  net.EndFullScreenAd(AdEnding::Closed);
+  // Until everything is answered (the thread delivers on its own time now).
+  for (int f = 0; f < 10000 && net.PendingAnswers() > 0; ++f) {
+    net.OnFrame(1.0f / 60);
+    std::this_thread::yield();
+  }
+  net.OnFrame(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  net.OnFrame(0);
+  EXPECT_EQ(net.PendingAnswers(), 0u);
+  for (int i = 0; i < kLoads; ++i) EXPECT_EQ(answers[i].load(), 1) << "load " << i;
+  EXPECT_GT(shown, 0);
 }
 
 TEST(AdNetworkLoad, DestroyDropsPendingAnswersAndLaterCalls) {

@@ -18,6 +18,8 @@
 
 #include "core/solver/board.h"
 #include "core/solver/solver.h"
+#include "platform/ads_network/ad_network.h"
+#include "platform/ads_network/ad_unit_directory.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
@@ -423,6 +425,74 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
   EXPECT_EQ(states[1]["prefs"]["Easy_Level_Complete"], 1);
   EXPECT_EQ(states[2]["scene"], "Zorvan_Main");
   EXPECT_EQ(states[2]["board"]["level"], 2) << "level 2 opens from its tile";
+}
+
+}  // namespace
+
+namespace {
+
+// The ad network's commands: units by the game's format and tier names, reachability, the
+// network's own adapter, and the full-screen ad on screen, which covers the game.
+TEST_F(DriverTest, AdCommandsSetTheNetworkAndEndTheAdOnScreen) {
+  ASSERT_TRUE(Start());
+  auto& units = adnet::AdUnits();
+  units.Set("interstitial", "high", "test-i-h");
+  units.Set("interstitial", "medium", "test-i-m");
+  units.Set("banner-left", "high", "test-b-h");
+  units.Set("banner-adaptive", "high", "test-b-h");
+  struct Case {
+    std::string command;
+    std::string answer;  // the start of the answer
+  };
+  const std::vector<Case> cases = {
+      {"ad-unit interstitial high nofill",
+       "ok ad-unit interstitial high nofill: 1 unit (test-i-h)"},
+      {"ad-unit all high silent", "ok ad-unit all high silent: 2 units (test-i-h, test-b-h)"},
+      {"ad-unit interstitial all fill", "ok ad-unit interstitial all fill: 2 units"},
+      {"ad-unit video high fill", "error: the game names no ad unit for video high"},
+      {"ad-unit popup high fill", "error: unknown format \"popup\" (interstitial, video,"},
+      {"ad-unit interstitial top fill", "error: unknown tier \"top\" (high, medium, low, all)"},
+      {"ad-unit interstitial high maybe", "error: unknown answer \"maybe\" (fill, nofill, silent)"},
+      {"ad-unit interstitial high", "error: ad-unit takes three words"},
+      {"network offline", "ok network offline"},
+      {"network adapter notready", "ok network adapter notready"},
+      {"network sideways",
+       "error: network takes online, offline, adapter ready or adapter notready"},
+      {"ad watch", "error: no full-screen ad on screen"},
+      {"ad skip", "error: ad takes watch, close or fail"},
+  };
+  for (const auto& c : cases) {
+    const auto lines = Send(c.command);
+    ASSERT_EQ(lines.size(), 1u) << c.command;
+    EXPECT_TRUE(StartsWith(lines[0], c.answer)) << c.command << "\n  gave: " << lines[0];
+  }
+  adnet::AdNetwork& net = adnet::Network();
+  EXPECT_EQ(net.DeviceReachability(), adnet::Reachability::NotReachable);
+  EXPECT_EQ(State()["ads"]["ownAdapterReady"], false);
+  EXPECT_EQ(net.Profile().units.at("test-b-h").answer, adnet::UnitAnswer::Silent);
+  Send("network online");
+
+  // A loaded interstitial shown: the state names it, the game's buttons are out of reach.
+  auto ad = net.NewInterstitial("test-i-m");
+  ad->Load({});
+  auto banner = net.NewBanner("test-i-h", adnet::BannerSize::Standard(), adnet::BannerAnchor::Top);
+  banner->Load({});
+  banner->Show();
+  Send("frames 60");
+  ASSERT_TRUE(ad->IsLoaded());
+  ad->Show();
+  Send("frames 1");
+  const Json shown = State()["ads"];
+  EXPECT_EQ(shown["fullScreen"]["format"], "interstitial");
+  EXPECT_EQ(shown["fullScreen"]["tier"], "medium");
+  ASSERT_EQ(shown["banners"].size(), 1u);
+  EXPECT_EQ(shown["banners"][0]["anchor"], "Top");
+  EXPECT_EQ(shown["banners"][0]["tier"], "high");
+  EXPECT_TRUE(StartsWith(Answer("press Yes"), "error: a full-screen ad (interstitial medium)"));
+  EXPECT_TRUE(d->GetEngine().Paused());
+  EXPECT_TRUE(StartsWith(Answer("ad close"), "ok ad close interstitial medium, frame "));
+  EXPECT_TRUE(State()["ads"]["fullScreen"].is_null());
+  EXPECT_FALSE(d->GetEngine().Paused());
 }
 
 }  // namespace
