@@ -85,6 +85,8 @@ class DriverTest : public ::testing::Test {
       engine::Engine& eng = d->GetEngine();
       for (auto* ads : eng.FindObjectsOfType<AdmobAdsManagerZV>(true))
         eng.DestroyNow(ads->GetObject());
+      adnet::AdUnits().Clear();  // and with it the units it named
+      adnet::AdUnits().SetStateReport({});
     }
     return started;
   }
@@ -333,16 +335,22 @@ TEST(DriverProgram, BadOptionsGiveTheUsage) {
 
 // The driver program run in `dir` (its data folder `dir/data`, kept between runs) on a script;
 // what it wrote to standard output.
+// The ad network's own adapter reports not ready, so no ad covers the screens of these runs;
+// the answer to that first command is left out of the output.
 std::string RunProgram(const fs::path& dir, const std::string& script) {
   const std::string program = std::string(ZORVAN_BINARY_DIR) + "/apps/zorvan_driver";
   fs::create_directories(dir / "data");
-  std::ofstream(dir / "script.txt") << script;
+  std::ofstream(dir / "script.txt") << "network adapter notready\n" << script;
   const std::string command = "cd '" + dir.string() + "' && ZORVAN_DATA_DIR='" +
                               (dir / "data").string() + "' '" + program +
                               "' --seed 7 < script.txt > out.txt 2> err.txt";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(ReadFile(dir / "err.txt"), "") << "everything goes to standard output";
-  return ReadFile(dir / "out.txt");
+  std::string out = ReadFile(dir / "out.txt");
+  const size_t answer = out.find("ok network adapter notready\n");
+  EXPECT_NE(answer, std::string::npos) << out.substr(0, 80);
+  if (answer != std::string::npos) out.erase(answer, out.find('\n', answer) + 1 - answer);
+  return out;
 }
 
 // A first start's commands up to Easy level 1 in play.
@@ -401,7 +409,11 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
                                     kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
                                     win + "wait 2\nquit\n"));
   ASSERT_FALSE(first.empty());
-  EXPECT_NE(first.front().find("\"Before you play\""), std::string::npos) << first.front();
+  // The first answer (the ad service's start-up line may come before it).
+  const auto state = std::find_if(first.begin(), first.end(),
+                                  [](const std::string& l) { return StartsWith(l, "ok"); });
+  ASSERT_NE(state, first.end());
+  EXPECT_NE(state->find("\"Before you play\""), std::string::npos) << *state;
   EXPECT_EQ(first.back(), "ok bye");
   EXPECT_NE(
       std::find_if(first.begin(), first.end(),
