@@ -384,4 +384,37 @@ TEST_F(AdsTest, ARewardReportedAfterTheCloseStillReachesTheCallerOnce) {
   EXPECT_TRUE(AdmobAdsManagerZV::RewardVideo_High_ECPM);
 }
 
+// The remote switch stops the four full-screen formats' loads, not the banners'.
+TEST_F(AdsTest, TheRemoteSwitchStopsFullScreenLoadsOnly) {
+  StartUp();
+  NoFill("iad/high");  // the interstitial is not Loading any more
+  ConstantsZV::adsRemoteConfigStatus = "0";
+  Trace();
+  ads->LoadInterstitial();
+  ads->LoadVideo();
+  ads->LoadRewardedInterstitial();
+  ads->RightLoadSmallBanner();
+  EXPECT_EQ(Trace(),
+            (Lines{"ZV >> Admob:RightsmallBanner:LoadRequest_H_Ecpm", "Admob_SB_Request_H_Ecpm"}));
+}
+
+// The video interstitial's flags only move down: after a High failure it asks at Medium, and it
+// makes its objects when first asked.
+TEST_F(AdsTest, TheVideoInterstitialStaysOnTheTierItFellTo) {
+  StartUp();
+  ads->LoadVideo();
+  EXPECT_TRUE(ads->videoAd) << "made for the request";
+  NoFill("vad/high");
+  Fill("vad/medium");
+  EXPECT_TRUE(ads->IsVideoAdReady());
+  ads->ShowVideo();
+  Answer("vad/medium", adsvc::AdEventKind::Opening);
+  Answer("vad/medium", adsvc::AdEventKind::Closed);
+  EXPECT_TRUE(M::Video_Medium_Ecpm && !M::Video_High_Ecpm);
+  Trace();
+  ads->LoadVideo();
+  EXPECT_EQ(Trace(), (Lines{"ZV >> Admob:vad:LoadRequest_M_ECPM", "Admob_vAd_Request_M_Ecpm"}));
+  EXPECT_EQ(net->Newest("vad/medium")->handlerSets.load(), 2) << "bound at the close and now";
+}
+
 }  // namespace
