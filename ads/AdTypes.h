@@ -30,12 +30,16 @@ struct AdmobId {
       ADMOB_INTERTITIAL_AD_ID_LOW_ECPM;
   std::string ADMOB_VIDEO_AD_ID_HIGH_ECPM, ADMOB_VIDEO_AD_ID_MEDIUM_ECPM,
       ADMOB_VIDEO_AD_ID_LOW_ECPM;
+  // The settings' own key names, double underscores included; members, so they clash with no
+  // name of the implementation.
+  // NOLINTBEGIN(bugprone-reserved-identifier)
   std::string ADMOB_LeftBANNER_AD_ID_HIGH__ECPM, ADMOB_LeftBANNER_AD_ID_MEDIUM__ECPM,
       ADMOB_LeftBANNER_AD_ID_LOW__ECPM;
   std::string ADMOB_RightBANNER_AD_ID_HIGH__ECPM, ADMOB_RightBANNER_AD_ID_MEDIUM__ECPM,
       ADMOB_RightBANNER_AD_ID_LOW__ECPM;
   std::string ADMOB_MEDIUMBANNER_AD_ID_HIGH__ECPM, ADMOB_MEDIUMBANNER_AD_ID_MEDIUM__ECPM,
       ADMOB_MEDIUMBANNER_AD_ID_LOW__ECPM;
+  // NOLINTEND(bugprone-reserved-identifier)
   std::string ADMOB_REWARDED_AD_ID_High_ECPM, ADMOB_REWARDED_AD_ID_Medium_ECPM,
       ADMOB_REWARDED_AD_ID_Low_ECPM;
   std::string ADMOB_REWARDED_INTERSTITIAL_AD_ID_High_ECPM,

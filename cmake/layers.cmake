@@ -7,7 +7,7 @@
 # tests/layers/ proves both with programs that must not compile.
 set(ZORVAN_LAYER_platform platform)
 set(ZORVAN_LAYER_tasks tasks platform)
-set(ZORVAN_LAYER_tools tools platform)
+set(ZORVAN_LAYER_tools tools tasks platform)
 set(ZORVAN_LAYER_solver core/solver)
 set(ZORVAN_LAYER_ads ads platform)
 set(ZORVAN_LAYER_core core ads tasks tools platform)

@@ -14,6 +14,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/world/world.h"
 #include "tasks/Zorvan_SimpleCoroutine.h"
+#include "tools/Registration.h"
 
 void RegisterCoreComponents() {
   engine::RegisterWorldComponents();
@@ -30,4 +31,5 @@ void RegisterCoreComponents() {
   r.Register<GridGenerator>("GridGenerator");
   r.Register<Zorvan_SimpleCoroutine>("Zorvan_SimpleCoroutine");
   r.Register<TimeManager>("TimeManager");
+  RegisterToolComponents();
 }

@@ -24,6 +24,7 @@ template <class Sequence>
 std::vector<ElementOf<Sequence>> ToList(Sequence&& enumerable) {
   std::vector<ElementOf<Sequence>> list;
   for (auto&& element : enumerable) {
+    // NOLINTNEXTLINE(performance-inefficient-vector-operation): a sequence may not know its size
     list.push_back(element);
   }
   return list;

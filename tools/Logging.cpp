@@ -4,6 +4,8 @@
 
 namespace Logging {
 
-void Log(std::string_view message) { engine::LogInfo(message); }
+void Log(std::string_view message) {
+  engine::LogInfo(message);
+}
 
 }  // namespace Logging

@@ -1,6 +1,7 @@
 #pragma once
-// The developer tools' one-line log function: writes to the engine log at the info level. Only
-// the tests call it so far; the ad layer will write its "ZV >> " lines through it.
+// The developer tools' one-line log function: writes to the engine log at the info level. The
+// screenshot key and the toast write through it; the ad layer will write its "ZV >> " lines
+// through it too.
 #include <string_view>
 
 namespace Logging {

@@ -113,6 +113,7 @@ double DeltaE2000(Lab x, Lab y) {
 
 ClosestPair FindClosestPair(const std::vector<Rgba>& colours, Vision v) {
   std::vector<Lab> lab;
+  lab.reserve(colours.size());
   for (const Rgba& c : colours) lab.push_back(ToLab(SimulateVision(v, c)));
   ClosestPair best{0, 0, INFINITY};
   for (size_t i = 0; i < lab.size(); ++i) {

@@ -1,10 +1,13 @@
 // Screenshots through SDL's software renderer (builds with the SDL backend).
 #include "apps/driver/driver.h"
+#include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/software_render.h"
 
 namespace driver {
 
 ShotFunction BuildShotFunction() {
+  // The game's own screenshots (the key C) are drawn in memory too.
+  engine::sdl::InstallSoftwareOffscreen();
   // One renderer for the whole run: pictures and texts are decoded once.
   auto renderer = std::make_shared<std::unique_ptr<engine::sdl::SoftwareRenderer>>();
   return [renderer](const engine::DrawList& list, engine::Vec2Int size, const std::string& path,

@@ -3,9 +3,10 @@
 // halted, shows the time left as "mm:ss", and when less than a second is left halts itself and
 // switches the level-failed panel on. The more-time button buys 15 seconds with a rewarded video.
 //
-// The halt flag Timeover is one per thread (each thread runs its own game) and true at start. Its writers: the win, the pop-up
-// dialog (while active), the game-scene screen manager when the scene opens (except the very
-// first time), running out of time, the more-time reward and InitializeLevelTimeCounter.
+// The halt flag Timeover is one per thread (each thread runs its own game) and true at start. Its
+// writers: the win, the pop-up dialog (while active), the game-scene screen manager when the scene
+// opens (except the very first time), running out of time, the more-time reward and
+// InitializeLevelTimeCounter.
 #include <functional>
 #include <memory>
 #include <string>

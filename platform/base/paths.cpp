@@ -12,6 +12,13 @@ const char* Env(const char* name) {
 }  // namespace
 
 std::filesystem::path DataDir() {
+  std::filesystem::path dir = DataDirPath();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+std::filesystem::path DataDirPath() {
   std::filesystem::path dir;
   if (const char* d = Env("ZORVAN_DATA_DIR")) {
     dir = d;
@@ -22,8 +29,6 @@ std::filesystem::path DataDir() {
   } else {
     dir = std::filesystem::temp_directory_path() / "zorvan";
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
   return dir;
 }
 

@@ -171,13 +171,23 @@ Json ParseJson(std::string_view text, const std::string& file) {
     }
     return true;
   };
+  // JSON text has no NUL byte (inside a text it is written \u0000), and the library takes one as
+  // the end of the text: what follows would be left unread without a word.
+  const size_t nul = text.find('\0');
+  const auto nulError = [&] {
+    return DataError(Place(text, nul, file) +
+                     ": invalid JSON: a NUL byte (JSON text has none; write \\u0000 in a text)");
+  };
   const CountingIterator first(text.data(), &taken);
   const CountingIterator last(text.data() + text.size(), &taken);
   try {
-    return Json::parse(first, last, check);
+    Json parsed = Json::parse(first, last, check);
+    if (nul != std::string_view::npos) throw nulError();
+    return parsed;
   } catch (const Json::parse_error& e) {
     // The byte the parser stopped at, counted from 1.
     const size_t at = e.byte == 0 ? 0 : e.byte - 1;
+    if (nul != std::string_view::npos && at >= nul) throw nulError();
     std::string msg = e.what();
     const auto pos = msg.find("syntax error");
     msg = pos != std::string::npos ? msg.substr(pos) : LibraryMessage(e);

@@ -53,7 +53,7 @@ struct ReadContext {
 };
 
 // Parses JSON text; every error names the file, line and column: syntax, a number too large
-// for a double (1e400), a member name given twice in one object.
+// for a double (1e400), a member name given twice in one object, a NUL byte anywhere.
 Json ParseJson(std::string_view text, const std::string& file);
 
 // A value as messages show it: scalars as written (texts cut to a short excerpt), objects and

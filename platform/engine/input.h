@@ -13,14 +13,14 @@ namespace engine {
 enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
 
 struct InputEvent {
-  InputEventKind kind;
+  InputEventKind kind{};
   Vec2 position;    // pointer events
   std::string key;  // key events, lower case: "c", "escape", "space", "return", "f11", ...
 };
 
 // One pointer event of the frame, in the order they came.
 struct PointerEvent {
-  InputEventKind kind;  // PointerDown, PointerUp or PointerMove
+  InputEventKind kind{};  // PointerDown, PointerUp or PointerMove
   Vec2 position;
 };
 

@@ -18,8 +18,8 @@ class ComponentRegistry {
   static ComponentRegistry& Get();
 
   template <class T>
-  void Register(std::string name) {
-    Add(std::move(name), typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+  void Register(const std::string& name) {
+    Add(name, typeid(T), [] { return std::unique_ptr<Component>(new T()); });
   }
   bool Has(std::string_view name) const { return factories_.count(std::string(name)) > 0; }
   // Nothing when the name is unknown.

@@ -380,6 +380,19 @@ void Painter::DrawSprite(const SpriteDraw& d, const DrawList& list, Vec2 out) {
 }
 
 void Painter::DrawUi(const UiDraw& d) {
+  if (!d.clipped) return DrawUiItem(d);
+  // Whole pixels: a pixel is drawn when its centre lies inside the view.
+  auto whole = [](float v) { return static_cast<int>(std::round(std::clamp(v, -1e6f, 1e6f))); };
+  const int x0 = whole(d.clipMin.x), y0 = whole(d.clipMin.y);
+  const int x1 = whole(d.clipMax.x), y1 = whole(d.clipMax.y);
+  if (x1 <= x0 || y1 <= y0) return;
+  const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  DrawUiItem(d);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::DrawUiItem(const UiDraw& d) {
   const SDL_Color color = ToSdl(d.color);
   SDL_Texture* tex = nullptr;
   SpriteTexture* picture = nullptr;

@@ -73,6 +73,7 @@ class Painter {
   TTF_Font* FontOf(int size, bool bold);
   void DrawSprite(const SpriteDraw& d, const DrawList& list, Vec2 out);
   void DrawUi(const UiDraw& d);
+  void DrawUiItem(const UiDraw& d);
   // An upright picture over the rectangle (x0, y0) ... (x1, y1); x1 < x0 or y1 < y0 mirrors it.
   void DrawUpright(SpriteTexture& t, bool silhouette, float x0, float y0, float x1, float y1,
                    SDL_Color color);

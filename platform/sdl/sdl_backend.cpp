@@ -9,12 +9,14 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/base/browser.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/sdl/mixer_output.h"
+#include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/painter.h"
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
@@ -38,6 +40,14 @@ std::string KeyName(SDL_Keycode key) {
 
 }  // namespace
 
+std::string NextScreenshotPath(const std::string& dir, int* count) {
+  std::string path;
+  do {
+    path = dir + "/zorvan-" + std::to_string(++*count) + ".png";
+  } while (std::filesystem::exists(path));
+  return path;
+}
+
 bool DisplayAvailable() {
   return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
@@ -53,7 +63,7 @@ struct SdlBackend::State {
   uint64_t lastTick = 0;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
-  std::string savePath;  // the next drawn frame goes there
+  std::vector<std::string> savePaths;  // the next drawn frame goes to each
   int screenshots = 0;
 
   void UpdateOutputSize() {
@@ -151,6 +161,7 @@ void SdlBackend::InstallServices() {
   Vibration().SetSupported(true);
   Vibration().SetHandler(nullptr);
   Browser().SetHandler(OpenWithXdgOpen);
+  SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
 
 Vec2Int SdlBackend::ScreenSize() const {
@@ -232,8 +243,7 @@ bool SdlBackend::PollEvents(Input& input) {
         if (e.key.keysym.sym == SDLK_F12 && !s.options.screenshotDir.empty()) {
           std::error_code ec;
           std::filesystem::create_directories(s.options.screenshotDir, ec);
-          SaveNextFrame(s.options.screenshotDir + "/zorvan-" + std::to_string(++s.screenshots) +
-                        ".png");
+          SaveNextFrame(NextScreenshotPath(s.options.screenshotDir, &s.screenshots));
         }
         input.QueueKeyDown(KeyName(e.key.keysym.sym));
         break;
@@ -254,7 +264,7 @@ void SdlBackend::ToggleFullscreen() {
 }
 
 void SdlBackend::SaveNextFrame(std::string path) {
-  state_->savePath = std::move(path);
+  state_->savePaths.push_back(std::move(path));
 }
 
 void SdlBackend::Draw(Engine& /*engine*/) {
@@ -262,20 +272,22 @@ void SdlBackend::Draw(Engine& /*engine*/) {
   BuildDrawList(s.list);
   BuildUiDrawList(s.list, s.output);
   s.painter->Draw(s.list, s.output);
-  if (!s.savePath.empty()) {
+  if (!s.savePaths.empty()) {
     // Read back before presenting: afterwards the back buffer's contents are undefined.
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, s.output.x, s.output.y, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shot != nullptr &&
-        SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                             shot->pitch) == 0 &&
-        IMG_SavePNG(shot, s.savePath.c_str()) == 0) {
-      LogInfo("screenshot saved: " + s.savePath);
-    } else {
-      LogError("cannot save a screenshot to " + s.savePath + ": " + SDL_GetError());
+    const bool read =
+        shot != nullptr && SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                shot->pixels, shot->pitch) == 0;
+    for (const std::string& path : s.savePaths) {
+      if (read && IMG_SavePNG(shot, path.c_str()) == 0) {
+        LogInfo("screenshot saved: " + path);
+      } else {
+        LogError("cannot save a screenshot to " + path + ": " + SDL_GetError());
+      }
     }
     if (shot) SDL_FreeSurface(shot);
-    s.savePath.clear();
+    s.savePaths.clear();
   }
   SDL_RenderPresent(s.renderer);
 }

@@ -30,6 +30,10 @@ struct WindowOptions {
   std::string screenshotDir;
 };
 
+// Where F12's next picture goes: "<dir>/zorvan-<n>.png" for the first n after `*count` that no
+// file has (pictures of earlier runs stay); `*count` becomes that n.
+std::string NextScreenshotPath(const std::string& dir, int* count);
+
 // Whether a display is there to open a window on: DISPLAY or WAYLAND_DISPLAY is set.
 bool DisplayAvailable();
 
@@ -49,10 +53,11 @@ class SdlBackend : public Backend {
   void Draw(Engine& engine) override;
 
   // Installs the desktop's services into the world: sound (silent, with one log line, when no
-  // audio device opens), vibration and the browser opener.
+  // audio device opens), vibration, the browser opener and the off-screen renderer (icons drawn
+  // in memory; a screenshot is the window's next frame).
   void InstallServices();
   void ToggleFullscreen();
-  // Saves the next drawn frame as a PNG file.
+  // Saves the next drawn frame as a PNG file (each path asked for before it is drawn gets it).
   void SaveNextFrame(std::string path);
 
  private:

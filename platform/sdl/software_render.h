@@ -2,27 +2,18 @@
 // Drawing a frame into memory with SDL's software renderer, without a window or a display: the
 // automation driver's screenshots and the picture tests. The same list gives the same pixels on
 // every run.
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/base/math.h"
 #include "platform/sdl/fonts.h"
 #include "platform/world/draw_list.h"
+#include "platform/world/offscreen.h"
 
 namespace engine::sdl {
 
 // Pixels, top row first, 4 bytes each: red, green, blue, alpha.
-struct PixelBuffer {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  std::array<uint8_t, 4> At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-  }
-};
+using PixelBuffer = engine::PixelBuffer;
 
 // A drawing surface that keeps its decoded pictures and rendered texts from frame to frame.
 class SoftwareRenderer {

@@ -441,6 +441,9 @@ void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
       d.w = r.w;
       d.h = r.h;
       d.rotation = r.rotation;
+      d.clipped = n.clipMin.x > -1e29f || n.clipMax.x < 1e29f;
+      d.clipMin = n.clipMin;
+      d.clipMax = n.clipMax;
       d.color = Tinted(g->GetColor(), n);
       if (!(d.color.a > 0)) continue;
       if (const auto* image = dynamic_cast<const Image*>(g)) {

@@ -43,6 +43,7 @@ AudioClip ParseWav(const std::string& bytes, const std::string& path) {
     const size_t size = Little32(bytes, at + 4);
     const size_t body = at + 8;
     if (size > bytes.size() - body) {
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, as it is thrown
       throw DataError(path + ": WAV chunk '" + id + "' runs past the end of the file");
     }
     if (id == "fmt ") {

@@ -34,9 +34,13 @@ thread_local std::vector<Particle> particles;
 }  // namespace
 
 void BuildDrawList(DrawList& out) {
+  BuildDrawList(out, Camera::Main());
+}
+
+void BuildDrawList(DrawList& out, const Camera* camera) {
   out.items.clear();
   keys.clear();
-  out.camera = Camera::Main();
+  out.camera = camera;
   if (out.camera == nullptr) return;
   const Camera& cam = *out.camera;
   const Object* co = cam.GetObject();

@@ -1,7 +1,7 @@
 #pragma once
-// What a drawing backend draws, gathered from the world without drawing anything: the main
-// camera's view and every visible picture, back to front. The engine core never draws; a
-// backend calls BuildDrawList in its Draw and puts the items on screen.
+// What a drawing backend draws, gathered from the world without drawing anything: a camera's
+// view (the main camera's unless another is given) and every visible picture, back to front. The
+// engine core never draws; a backend calls BuildDrawList in its Draw and puts the items on screen.
 //
 // Order: by sorting order, then farther first (larger world z), then creation order; an
 // outline's grown shape lies just below its sprite, its ring just above. Objects on layers
@@ -36,19 +36,22 @@ struct UiDraw {
   enum class Kind : uint8_t { Rect, Image, Text };
   enum class Align : uint8_t { Start, Center, End };  // left/top, centre, right/bottom
   Kind kind = Kind::Rect;
-  float x = 0, y = 0, w = 0, h = 0;  // the element's rectangle
-  float rotation = 0;                // degrees, clockwise on screen, about the rectangle's centre
-  Color color;                       // fill (Rect), tint (Image), text colour (Text); a = opacity
-  const Sprite* sprite = nullptr;    // Image: the picture stretched over the rectangle
+  float x = 0, y = 0, w = 0, h = 0;   // the element's rectangle
+  float rotation = 0;                 // degrees, clockwise on screen, about the rectangle's centre
+  Color color;                        // fill (Rect), tint (Image), text colour (Text); a = opacity
+  const Sprite* sprite = nullptr;     // Image: the picture stretched over the rectangle
   const std::string* text = nullptr;  // Text: UTF-8, owned by the widget for the frame
   float fontSize = 40;                // Text: pixel height in the window
   bool bold = false;
   bool wrap = false;  // Text: break lines at the rectangle's width
   Align alignX = Align::Center, alignY = Align::Center;
+  // Inside a scroll view: only the part within [clipMin, clipMax) (window pixels) is drawn.
+  bool clipped = false;
+  Vec2 clipMin, clipMax;
 };
 
 struct DrawList {
-  const Camera* camera = nullptr;  // nothing is drawn without a main camera
+  const Camera* camera = nullptr;  // nothing is drawn without a camera
   Vec2 viewCenter;                 // world units
   Vec2 viewSize;                   // world units
   float viewRotation = 0;          // degrees about z
@@ -57,7 +60,9 @@ struct DrawList {
   std::vector<UiDraw> ui;  // filled by the UI canvas after the world's items
 };
 
-// Fills `out` (its storage is reused from frame to frame).
+// Fills `out` with the main camera's view (its storage is reused from frame to frame).
 void BuildDrawList(DrawList& out);
+// The same through `camera` (nothing is drawn when it is null): an icon camera's view, say.
+void BuildDrawList(DrawList& out, const Camera* camera);
 
 }  // namespace engine

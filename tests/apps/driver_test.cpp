@@ -225,8 +225,8 @@ TEST_F(DriverTest, PressClickAndTapReachOnlyWhatAPlayerCould) {
   }));
   ASSERT_TRUE(StartsWith(Answer("press Play"), "ok pressed \"Play\" on Play"));
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
-  EXPECT_TRUE(StartsWith(Answer("press Easy"), "error: 'Easy' is covered by 'Levels "));
-  EXPECT_TRUE(StartsWith(Answer("click Easy"), "error: 'Easy' is covered by 'Levels "));
+  EXPECT_TRUE(StartsWith(Answer("press Easy"), "error: 'Easy' is covered by '"));
+  EXPECT_TRUE(StartsWith(Answer("click Easy"), "error: 'Easy' is covered by '"));
   // The back key takes the levels panel away; Play brings it back.
   EXPECT_TRUE(StartsWith(Answer("key escape"), "ok key escape"));
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel").empty(); }));
@@ -350,6 +350,10 @@ std::string RunProgram(const fs::path& dir, const std::string& script) {
   const size_t answer = out.find("ok network adapter notready\n");
   EXPECT_NE(answer, std::string::npos) << out.substr(0, 80);
   if (answer != std::string::npos) out.erase(answer, out.find('\n', answer) + 1 - answer);
+  // The data folder, logged on the first frame, is the one thing that differs between folders.
+  const std::string data = (dir / "data").string();
+  for (auto at = out.find(data); at != std::string::npos; at = out.find(data, at))
+    out.replace(at, data.size(), "$DATA");
   return out;
 }
 
@@ -409,6 +413,8 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
                                     kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
                                     win + "wait 2\nquit\n"));
   ASSERT_FALSE(first.empty());
+  EXPECT_NE(std::find(first.begin(), first.end(), "[info] $DATA"), first.end())
+      << "the data folder is logged on the first frame";
   // The first answer (the ad service's start-up line may come before it).
   const auto state = std::find_if(first.begin(), first.end(),
                                   [](const std::string& l) { return StartsWith(l, "ok"); });

@@ -289,9 +289,10 @@ TEST(JsonRecords, FollowTheLevelFileRules) {
   EXPECT_TRUE(engine::ReadJsonRecord<Group>("{}", "f").levels.empty());
 
   struct Bad {
-    const char* json;
+    std::string json;
     const char* message;
   };
+  using namespace std::string_literals;
   for (const Bad& b : std::vector<Bad>{
            {R"({"levels": [{"no": 1}, {"no": 2147483648}]})",
             "Easy.json: at levels[1].no: number 2147483648 is out of 32-bit range"},
@@ -307,6 +308,9 @@ TEST(JsonRecords, FollowTheLevelFileRules) {
             "Easy.json:2:8: invalid JSON: number overflow parsing '1e400'"},
            {"{\"levels\": [{\"map\": [], \"no\": 1, \"no\": 2}]}",
             "Easy.json:1:34: invalid JSON: the member \"no\" is given twice in one object"},
+           // JSON text has no NUL byte; the library would take one as the end of the text.
+           {"{\"levels\": []}\n\0{\"levels\": 5}"s, "Easy.json:2:1: invalid JSON: a NUL byte"},
+           {"{\"levels\": [\0]}"s, "Easy.json:1:13: invalid JSON: a NUL byte"},
        }) {
     try {
       engine::ReadJsonRecord<Group>(b.json, "Easy.json");

@@ -123,6 +123,17 @@ TEST_F(ScrollTest, OnlyWhatLiesInTheViewportIsDrawnAndHit) {
   EXPECT_FALSE(eng.GetInput().PointerOverUi()) << "the bar there takes nothing";
   scroll->SetOffset({0, 100});
   EXPECT_EQ(DrawnTiles(), 4u) << "tile 0 partly, 1 and 2, tile 3 partly";
+  {
+    // Drawn cut at the viewport (reference 200 ... 800 down, the window at the reference size).
+    engine::DrawList list;
+    engine::BuildUiDrawList(list, {1080, 1920});
+    ASSERT_EQ(list.ui.size(), 4u);
+    for (const engine::UiDraw& d : list.ui) {
+      EXPECT_TRUE(d.clipped);
+      EXPECT_EQ(d.clipMin.y, 200);
+      EXPECT_EQ(d.clipMax.y, 800);
+    }
+  }
   // Tile 3's lower part sticks out below the viewport: pressing there hits nothing of it.
   Down({348, 820});
   Up({348, 820});

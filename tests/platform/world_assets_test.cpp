@@ -69,7 +69,7 @@ TEST_F(ShippedAssetsTest, UiPicturesMatchTheirManifest) {
     listed.insert(m[1]);
     std::shared_ptr<const Sprite> s;
     ASSERT_NO_THROW(s = Sprite::Load("sprites/ui/" + m[1].str()));
-    EXPECT_EQ(s->PixelSize(), Vec2Int(std::stoi(m[2]), std::stoi(m[3])));
+    EXPECT_EQ(s->PixelSize(), (Vec2Int{std::stoi(m[2]), std::stoi(m[3])}));
   }
   EXPECT_GE(listed.size(), 20u);
   for (const auto& e : std::filesystem::directory_iterator(engine::AssetsDir() / "sprites/ui")) {

@@ -165,6 +165,37 @@ TEST(SoftwareRender, InterfaceRectsImagesAndTextsInWindowPixels) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST(SoftwareRender, AnItemInAScrollViewIsCutAtTheView) {
+  // A rectangle, a picture and a text reaching past the view's lower edge at y = 50.
+  const std::string label = "Cut";
+  UiDraw rect, image, text;
+  rect.x = 10, rect.y = 30, rect.w = 20, rect.h = 40;
+  rect.color = {1, 0, 0, 1};
+  image.kind = UiDraw::Kind::Image;
+  image.x = 40, image.y = 30, image.w = 20, image.h = 40;
+  image.sprite = &Quadrants();
+  text.kind = UiDraw::Kind::Text;
+  text.x = 60, text.y = 35, text.w = 40, text.h = 30;
+  text.text = &label;
+  text.fontSize = 24;
+  for (UiDraw* d : {&rect, &image, &text}) {
+    d->clipped = true;
+    d->clipMin = {0, 0};
+    d->clipMax = {100, 50};
+  }
+  DrawList list = View();
+  list.ui = {rect, image, text};
+  const PixelBuffer p = Render(list);
+  EXPECT_EQ(At(p, 20, 45), kRed) << "inside the view";
+  EXPECT_EQ(At(p, 45, 35), kRed);
+  int below = 0, above = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) (y < 50 ? above : below) += At(p, x, y) != kBackground;
+  }
+  EXPECT_EQ(below, 0) << "nothing below the view";
+  EXPECT_GT(above, 20 * 20 + 10 * 20);
+}
+
 TEST(SoftwareRender, TheSameListGivesTheSamePngFileEveryTime) {
   DrawList list = View();
   list.items.push_back(

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/prefs/ConstantsZV.h"
-#include "platform/base/device.h"
 #include "platform/base/browser.h"
+#include "platform/base/device.h"
 #include "support/screens_fixture.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/settings/Zorvan_Rating.h"

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# The real game in a virtual display: it opens its 540 x 960 window, a real mouse click on a
-# holder lifts its top ball, and pictures of the window (the game's own F12 screenshot) show
-# the board and the change; a resized window is drawn at its new size. Without a display the
-# game says so in one line.
+# The real game in a virtual display, started afresh: it opens its 540 x 960 window, and real
+# mouse clicks take it from the consent card through the menu and the levels panel into Easy
+# level 1, where a click on a holder lifts its top ball and further clicks win the level. At each step a picture of the window
+# (the game's own F12 screenshot) is checked by the probe as a player would see it: the panels,
+# buttons and texts of the step, the holders and balls of the level file in their places, colours
+# and symbols. The probe plays the same steps headless at the window's size and gives the click
+# points from the game's own layout. A resized window is drawn at its new size. Without a
+# display the game says so in one line.
 #
-#   window_test.sh GAME PROBE
+#   window_test.sh GAME PROBE [KEEP]    KEEP: a folder that gets the pictures of the steps
 set -euo pipefail
 game=$1
 probe=$2
+keep=${3:-}
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 cleanup() {
+  [ -n "$keep" ] && mkdir -p "$keep" && cp "$work"/*.png "$keep"/ 2>/dev/null
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -59,40 +65,79 @@ wid=$(xdotool search --sync --name '^Zorvan$' | head -n1)
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "540x960" ] || fail "window is $geometry, not 540x960"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1  # the board settles
 
-shot() {  # $1: the number of the screenshot
+shots=0
+shot() {  # saves the next picture of the window; its path in $picture
+  shots=$((shots + 1))
   xdotool key --window "$wid" F12
-  wait_for "grep -q 'screenshot saved: .*zorvan-$1.png' '$log'" 100 || fail "screenshot $1 not saved"
+  wait_for "grep -q 'screenshot saved: .*zorvan-$shots.png' '$log'" 100 || fail "screenshot $shots not saved"
+  picture="$ZORVAN_DATA_DIR/screenshots/zorvan-$shots.png"
 }
-shot 1
-before="$ZORVAN_DATA_DIR/screenshots/zorvan-1.png"
-[ "$("$probe" size "$before")" = "540 960" ] || fail "screenshot is not 540 x 960"
-colours=$("$probe" colours "$before")
-[ "$colours" -gt 50 ] || fail "screenshot shows almost nothing ($colours colours)"
+# Waits up to $2 seconds until a picture of the window shows step $1 as the probe expects it
+# (the panels and texts of the step, the board); then ($x, $y) is where to click next.
+show() {
+  local deadline=$((SECONDS + $2))
+  while :; do
+    shot
+    if "$probe" step 540 960 "$1" "$picture" >"$work/at" 2>"$work/check"; then
+      cp "$picture" "$work/$1.png"
+      read -r x y <"$work/at"
+      return 0
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cp "$picture" "$work/$1-failed.png"
+      cat "$work/check" >&2
+      fail "the window does not show step $1"
+    fi
+    sleep 0.5
+  done
+}
+click() {  # a real mouse click at window pixel ($x, $y), once a running animation has ended
+  sleep 0.3
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+}
 
-mapfile -t holders < <("$probe" holders 540 960)
-[ "${#holders[@]}" -ge 2 ] || fail "the probe found ${#holders[@]} holders"
-read -r x y <<<"${holders[0]}"
-read -r lx ly <<<"${holders[${#holders[@]} - 1]}"
-xdotool mousemove --window "$wid" "$x" "$y" click 1
-wait_for 'grep -q "OnClickHolder" "$log"' 50 || fail "the click at $x,$y did not reach a holder"
-sleep 0.7  # the lift plays
-shot 2
-after="$ZORVAN_DATA_DIR/screenshots/zorvan-2.png"
-changed=$("$probe" changed "$before" "$after" "$x" "$y" 120)
+# A first start: the consent card; "Yes"; the menu after the splash and the curtain; Play;
+# the levels panel; tile 1; the tutorial once the curtain has lifted; "Got it"; the board of
+# Easy level 1; a holder tapped lifts its top ball; the level won: the level-complete card.
+show consent 10
+click
+show menu 40
+click
+show levels 10
+click
+show tutorial 40
+click
+show board 10
+before=$picture
+bx=$x by=$y
+click
+wait_for 'grep -q "OnClickHolder" "$log"' 50 || fail "the click at $bx,$by did not reach a holder"
+show lifted 10
+changed=$("$probe" changed "$before" "$picture" "$bx" "$by" 120)
 [ "$changed" -gt 100 ] || fail "the clicked holder looks the same ($changed pixels changed)"
-others=$("$probe" changed "$before" "$after" "$lx" "$ly" 60)
+others=$("$probe" changed "$before" "$picture" "$x" "$y" 60)
 [ "$others" -eq 0 ] || fail "an unclicked holder changed ($others pixels)"
+colours=$("$probe" colours "$picture")
+
+# The level won with real clicks (the lifted ball back, then the shortest solution): the
+# level-complete card.
+mapfile -t clicks < <("$probe" solution 540 960)
+[ "${#clicks[@]}" -gt 2 ] || fail "the probe found no solution"
+for c in "${clicks[@]}"; do
+  read -r x y <<<"$c"
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  sleep 0.2
+done
+show won 30
 
 # A resized window is drawn at its new size.
 xdotool windowsize --sync "$wid" 720 960
 sleep 0.3
-shot 3
-[ "$("$probe" size "$ZORVAN_DATA_DIR/screenshots/zorvan-3.png")" = "720 960" ] ||
-  fail "after resizing, the picture is $("$probe" size "$ZORVAN_DATA_DIR/screenshots/zorvan-3.png")"
+shot
+[ "$("$probe" size "$picture")" = "720 960" ] || fail "after resizing, the picture is $("$probe" size "$picture")"
 
 kill -TERM "$game_pid"
 wait "$game_pid" || fail "the game did not end cleanly on SIGTERM"
 game_pid=""
-echo "window test: ok (${#holders[@]} holders, $colours colours, $changed pixels changed by the click)"
+echo "window test: ok ($shots pictures, $colours colours, $changed pixels changed by the click, ${SECONDS} s)"

@@ -49,7 +49,7 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
 
   engine::Ref<engine::Button> _undoBtn;
   engine::Ref<engine::Text> _lvlTxt;
-  engine::Ref<engine::Text> _CoinTxt;
+  engine::Ref<engine::Text> _CoinTxt;  // NOLINT(bugprone-reserved-identifier): the scene's name
 };
 
 namespace Game {

@@ -24,8 +24,8 @@ class Zorvan_ClickAction : public engine::Component {
   using Handler = std::function<bool(engine::Object& target, const Zorvan_ClickArgs& args)>;
 
   template <class T, class F>
-  static void AddHandler(std::string name, F call) {
-    Add(std::move(name), [call](engine::Object& target, const Zorvan_ClickArgs& args) {
+  static void AddHandler(const std::string& name, F call) {
+    Add(name, [call](engine::Object& target, const Zorvan_ClickArgs& args) {
       T* c = target.GetComponent<T>();
       if (c == nullptr) return false;
       call(*c, args);

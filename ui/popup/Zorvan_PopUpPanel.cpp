@@ -40,7 +40,7 @@ void Zorvan_PopUpPanel::OnClickButton(const std::function<void()>& action) {
 }
 
 void Zorvan_PopUpPanel::ShowAsConfirmation(const std::string& title, const std::string& message,
-                                           std::function<void(bool)> callback) {
+                                           const std::function<void(bool)>& callback) {
   ViewModel m{title, message, {}};
   m.Buttons.push_back({"No", [callback] {
                          if (callback) callback(false);

@@ -29,7 +29,7 @@ class Zorvan_PopUpPanel : public Zorvan_ShowHidable {
 
   // Buttons "No" then "Yes"; the callback hears false or true.
   void ShowAsConfirmation(const std::string& title, const std::string& message,
-                          std::function<void(bool)> callback);
+                          const std::function<void(bool)>& callback);
   // One "Ok" button.
   void ShowAsInfo(const std::string& title, const std::string& message,
                   std::function<void()> onClose);

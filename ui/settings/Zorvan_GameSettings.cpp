@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "platform/base/browser.h"
 #include "platform/base/log.h"
 #include "platform/engine/fields.h"
 #include "platform/engine/scene.h"
-#include "platform/base/browser.h"
 
 std::optional<Zorvan_GameSettings> Zorvan_GameSettings::Default() {
   const std::string path = AssetPath(DEFAULT_NAME);

@@ -2,8 +2,8 @@
 
 #include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
-#include "platform/base/log.h"
 #include "platform/base/browser.h"
+#include "platform/base/log.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 
 bool Zorvan_RatingButton::Rated() {
