@@ -26,16 +26,17 @@ enum class FormatId : int32_t;
 }  // namespace adsvc
 
 // The fallback events, each a parameterless multicast event of its own type.
-#define ZV_FALLBACK_EVENT_TYPES(X)                                                              \
-  X(MediumECPM)                                                                                 \
-  X(LowECPM)                                                                                    \
-  X(VideoMediumECPM)                                                                            \
-  X(VideoLowECPM)                                                                               \
-  X(LeftSmallBannerMediumEcpm) X(LeftSmallBannerLowECPM) X(RightSmallBannerMediumEcpm)          \
-      X(RightSmallBannerLowECPM) X(SmallAdaptiveBannerMediumECPM) X(SmallAdaptiveBannerLowECPM) \
-          X(SmallSmartBannerMediumECPM) X(SmallSmartBannerLowECPM) X(MediumBannerMediumECPM)    \
-              X(MediumBannerLowECPM) X(RewardVideoMediumEcpm) X(RewardVideoLowEcpm)             \
-                  X(RewardInterstitialMediumEcpm) X(RewardInterstitialLowEcpm)
+#define ZV_FALLBACK_EVENT_TYPES(X)                                                                 \
+  X(MediumECPM)                                                                                    \
+  X(LowECPM)                                                                                       \
+  X(VideoMediumECPM)                                                                               \
+  X(VideoLowECPM)                                                                                  \
+  X(LeftSmallBannerMediumEcpm)                                                                     \
+  X(LeftSmallBannerLowECPM) X(RightSmallBannerMediumEcpm) X(RightSmallBannerLowECPM)               \
+      X(SmallAdaptiveBannerMediumECPM) X(SmallAdaptiveBannerLowECPM) X(SmallSmartBannerMediumECPM) \
+          X(SmallSmartBannerLowECPM) X(MediumBannerMediumECPM) X(MediumBannerLowECPM)              \
+              X(RewardVideoMediumEcpm) X(RewardVideoLowEcpm) X(RewardInterstitialMediumEcpm)       \
+                  X(RewardInterstitialLowEcpm)
 #define ZV_DECLARE_FALLBACK_TYPE(T) \
   struct T : engine::Event<> {};
 ZV_FALLBACK_EVENT_TYPES(ZV_DECLARE_FALLBACK_TYPE)
