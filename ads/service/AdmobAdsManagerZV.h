@@ -26,21 +26,24 @@ enum class FormatId : int32_t;
 }  // namespace adsvc
 
 // The fallback events, each a parameterless multicast event of its own type.
-#define ZV_FALLBACK_EVENT_TYPES(X)                                                                 \
-  X(MediumECPM)                                                                                    \
-  X(LowECPM)                                                                                       \
-  X(VideoMediumECPM)                                                                               \
-  X(VideoLowECPM)                                                                                  \
-  X(LeftSmallBannerMediumEcpm)                                                                     \
-  X(LeftSmallBannerLowECPM) X(RightSmallBannerMediumEcpm) X(RightSmallBannerLowECPM)               \
-      X(SmallAdaptiveBannerMediumECPM) X(SmallAdaptiveBannerLowECPM) X(SmallSmartBannerMediumECPM) \
-          X(SmallSmartBannerLowECPM) X(MediumBannerMediumECPM) X(MediumBannerLowECPM)              \
-              X(RewardVideoMediumEcpm) X(RewardVideoLowEcpm) X(RewardInterstitialMediumEcpm)       \
-                  X(RewardInterstitialLowEcpm)
-#define ZV_DECLARE_FALLBACK_TYPE(T) \
-  struct T : engine::Event<> {};
-ZV_FALLBACK_EVENT_TYPES(ZV_DECLARE_FALLBACK_TYPE)
-#undef ZV_DECLARE_FALLBACK_TYPE
+struct MediumECPM : engine::Event<> {};
+struct LowECPM : engine::Event<> {};
+struct VideoMediumECPM : engine::Event<> {};
+struct VideoLowECPM : engine::Event<> {};
+struct LeftSmallBannerMediumEcpm : engine::Event<> {};
+struct LeftSmallBannerLowECPM : engine::Event<> {};
+struct RightSmallBannerMediumEcpm : engine::Event<> {};
+struct RightSmallBannerLowECPM : engine::Event<> {};
+struct SmallAdaptiveBannerMediumECPM : engine::Event<> {};
+struct SmallAdaptiveBannerLowECPM : engine::Event<> {};
+struct SmallSmartBannerMediumECPM : engine::Event<> {};
+struct SmallSmartBannerLowECPM : engine::Event<> {};
+struct MediumBannerMediumECPM : engine::Event<> {};
+struct MediumBannerLowECPM : engine::Event<> {};
+struct RewardVideoMediumEcpm : engine::Event<> {};
+struct RewardVideoLowEcpm : engine::Event<> {};
+struct RewardInterstitialMediumEcpm : engine::Event<> {};
+struct RewardInterstitialLowEcpm : engine::Event<> {};
 
 class AdmobAdsManagerZV : public MediationHandlerZV {
  public:
