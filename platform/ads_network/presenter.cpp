@@ -72,7 +72,7 @@ Box BannerBox(const BannerSize& size, BannerAnchor anchor, engine::Vec2Int windo
 Box CloseBox(engine::Vec2Int window) {
   const float W = static_cast<float>(window.x), H = static_cast<float>(window.y);
   const float m = std::min(W, H) * 0.04f;
-  const float w = std::min(W, H) * 0.42f, h = std::min(W, H) * 0.12f;
+  const float w = std::min(W, H) * 0.5f, h = std::min(W, H) * 0.12f;
   return {W - w - m, m, w, h};
 }
 
