@@ -346,29 +346,25 @@ void AdmobAdsManagerZV::AppOpenReport(const std::shared_ptr<adsvc::Poster>& post
   });
 }
 
-void AdmobAdsManagerZV::HandleAdDidDismissFullScreenContent() {
+void AdmobAdsManagerZV::AppOpenHandler(adsvc::AdEventKind kind, adsvc::AdReport report) {
   Network();
-  AppOpenReport(poster_, this, {adsvc::AdEventKind::Closed}, 1);
+  report.kind = kind;
+  AppOpenReport(poster_, this, report, 1);
+}
+void AdmobAdsManagerZV::HandleAdDidDismissFullScreenContent() {
+  AppOpenHandler(adsvc::AdEventKind::Closed, {});
 }
 void AdmobAdsManagerZV::HandleAdFailedToPresentFullScreenContent(const adsvc::AdReport& r) {
-  Network();
-  adsvc::AdReport report = r;
-  report.kind = adsvc::AdEventKind::FailedToShow;
-  AppOpenReport(poster_, this, report, 1);
+  AppOpenHandler(adsvc::AdEventKind::FailedToShow, r);
 }
 void AdmobAdsManagerZV::HandleAdDidPresentFullScreenContent() {
-  Network();
-  AppOpenReport(poster_, this, {adsvc::AdEventKind::Opening}, 1);
+  AppOpenHandler(adsvc::AdEventKind::Opening, {});
 }
 void AdmobAdsManagerZV::HandleAdDidRecordImpression() {
-  Network();
-  AppOpenReport(poster_, this, {adsvc::AdEventKind::Impression}, 1);
+  AppOpenHandler(adsvc::AdEventKind::Impression, {});
 }
 void AdmobAdsManagerZV::HandleAppopenPaidEvent(const adsvc::AdReport& r) {
-  Network();
-  adsvc::AdReport report = r;
-  report.kind = adsvc::AdEventKind::Paid;
-  AppOpenReport(poster_, this, report, 1);
+  AppOpenHandler(adsvc::AdEventKind::Paid, r);
 }
 
 void AdmobAdsManagerZV::OnAppOpenEvent(const adsvc::AdReport& report) {

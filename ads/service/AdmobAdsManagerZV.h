@@ -258,6 +258,8 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   static void AppOpenReport(const std::shared_ptr<adsvc::Poster>& poster,
                             engine::Ref<AdmobAdsManagerZV> self, const adsvc::AdReport& report,
                             int sets);
+  // One app-open handler, called by name.
+  void AppOpenHandler(adsvc::AdEventKind kind, adsvc::AdReport report);
   // The work of one report, once per handler set that heard it.
   void Run(adsvc::FormatId id, int tier, const adsvc::AdReport& report, int sets,
            const adsvc::AdObject* from);
