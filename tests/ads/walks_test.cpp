@@ -488,3 +488,29 @@ TEST_F(AdsTest, HandlersCalledByNameDoTheirTiersWork) {
 }
 
 }  // namespace
+
+namespace {
+
+// enableTestAds picks the test id set, which the service then uses itself (not a copy).
+TEST_F(AdsTest, TestAdsTakeTheTestIdSet) {
+  eng.DestroyNow(ads->GetObject());
+  AdmobAdsManagerZV::ResetProcessState();
+  engine::Object* o = eng.CreateObject("TestAds");
+  o->SetActive(false);
+  auto* m = o->AddComponent<AdmobAdsManagerZV>();
+  m->enableTestAds = true;
+  m->AndroidAdmob_ID = adtest::TestIds();
+  m->TestAdmob_ID = adtest::TestIds();
+  auto prefix = [](const char*, std::string& id) { id = "test-" + id; };
+  m->TestAdmob_ID.Visit(prefix);
+  o->SetActive(true);
+  EXPECT_EQ(m->ADMOB_ID, &m->TestAdmob_ID);
+  eng.Step();
+  net->startDone({{"MobileAdsNetwork", adsvc::AdapterState::Ready, ""}});
+  eng.Step();
+  EXPECT_EQ(net->Loads("test-rad/high"), 1);
+  EXPECT_EQ(net->Loads("test-iad/high"), 1);
+  EXPECT_EQ(net->Loads("rad/high"), 0);
+}
+
+}  // namespace
