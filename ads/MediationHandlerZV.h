@@ -13,17 +13,18 @@ class MediationHandlerZV : public engine::Component {
   // Called, without arguments, when the viewer has earned the reward.
   using RewardUserDelegate = std::function<void()>;
 
-  // Process-wide statuses, written by each format's own operations and events.
-  static inline AdLoadingStatus iAdStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus smallBannerStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus smallAdaptiveBannerStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus smallSmartBannerStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus mediumBannerStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus vAdStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus rAdStatus = AdLoadingStatus::NotLoaded;
-  static inline AdLoadingStatus riAdStatus = AdLoadingStatus::NotLoaded;
+  // Process-wide statuses, written by each format's own operations and events; one copy per
+  // thread, as each thread runs its own game.
+  static inline thread_local AdLoadingStatus iAdStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus smallBannerStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus smallAdaptiveBannerStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus smallSmartBannerStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus mediumBannerStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus vAdStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus rAdStatus = AdLoadingStatus::NotLoaded;
+  static inline thread_local AdLoadingStatus riAdStatus = AdLoadingStatus::NotLoaded;
   // NOAds until the service is created.
-  static inline AdType adsStatus = AdType::NOAds;
+  static inline thread_local AdType adsStatus = AdType::NOAds;
 
   virtual bool IsRewardedAdReady() = 0;
   virtual bool IsRewardedInterstitialAdReady() = 0;

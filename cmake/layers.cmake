@@ -11,6 +11,9 @@ set(ZORVAN_LAYER_tools tools tasks platform)
 set(ZORVAN_LAYER_solver core/solver)
 set(ZORVAN_LAYER_ads ads platform)
 set(ZORVAN_LAYER_core core ads tasks tools platform)
+# The concrete ad service (ads/service) sits above the core: it reads the consent answer and the
+# remote switch of core/prefs. The interface in ads/ stays below the core.
+set(ZORVAN_LAYER_ads_service ads core tasks tools platform)
 set(ZORVAN_LAYER_ui ui core ads tasks tools platform)
 set(ZORVAN_LAYER_apps apps ui ads core tasks tools platform)
 set(ZORVAN_LAYER_bench bench ui ads core tasks tools platform)

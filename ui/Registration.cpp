@@ -1,5 +1,6 @@
 #include "ui/Registration.h"
 
+#include "ads/service/Registration.h"
 #include "core/Registration.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/timer/TimeManager.h"
@@ -73,6 +74,7 @@ void RegisterClickHandlers() {
 
 void RegisterGameComponents() {
   RegisterCoreComponents();
+  RegisterAdComponents();
   auto& r = engine::ComponentRegistry::Get();
   r.Register<Zorvan_ClickAction>("Zorvan_ClickAction");
   r.Register<Zorvan_BackKey>("Zorvan_BackKey");

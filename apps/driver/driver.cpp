@@ -18,6 +18,8 @@
 #include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/timer/TimeManager.h"
+#include "platform/ads_network/ad_network.h"
+#include "platform/ads_network/ad_unit_directory.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
@@ -39,7 +41,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kCommands =
-    "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, state, shot PATH, quit";
+    "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, state, shot PATH, "
+    "ad-unit FORMAT TIER ANSWER, network online|offline|adapter ready|notready, "
+    "ad watch|close|fail, quit";
 
 // How many labels an error about a missing label lists.
 constexpr int kLabelsListed = 12;
@@ -167,6 +171,51 @@ std::vector<Clickable> Clickables(const engine::Engine& eng) {
   return out;
 }
 
+const char* AnchorName(adnet::BannerAnchor a) {
+  switch (a) {
+    case adnet::BannerAnchor::Top:
+      return "Top";
+    case adnet::BannerAnchor::Bottom:
+      return "Bottom";
+    case adnet::BannerAnchor::TopLeft:
+      return "TopLeft";
+    case adnet::BannerAnchor::TopRight:
+      return "TopRight";
+    case adnet::BannerAnchor::BottomLeft:
+      return "BottomLeft";
+    case adnet::BannerAnchor::BottomRight:
+      return "BottomRight";
+    case adnet::BannerAnchor::Center:
+      return "Center";
+  }
+  return "?";
+}
+
+const char* BannerKindName(adnet::BannerSize::Kind k) {
+  switch (k) {
+    case adnet::BannerSize::Kind::Standard:
+      return "standard";
+    case adnet::BannerSize::Kind::MediumRectangle:
+      return "medium-rectangle";
+    case adnet::BannerSize::Kind::Smart:
+      return "smart";
+    case adnet::BannerSize::Kind::Adaptive:
+      return "adaptive";
+  }
+  return "?";
+}
+
+// "a, b or c" of a list of names.
+std::string OneOf(const std::vector<std::string_view>& names, const char* extra) {
+  std::string s;
+  for (const auto n : names) s += std::string(n) + ", ";
+  return s + extra;
+}
+
+bool Listed(const std::vector<std::string_view>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace
 
 Driver::Driver(std::ostream& out, DriverOptions options) : out_(out), options_(std::move(options)) {
@@ -215,6 +264,10 @@ bool Driver::Start() {
   backend->SetScreenSize(options_.screen);
   owned_ = std::make_unique<engine::Engine>(std::move(backend));
   engine_ = owned_.get();
+  // The ad network repeats with the game's seed; its answers come in game time.
+  adnet::NetworkOptions network;
+  network.seed = options_.seed;
+  adnet::ResetNetwork(std::move(network));
   RegisterGameComponents();
   const std::string scene =
       options_.startScene.empty() ? std::string(MyGame::START_SCENE) : options_.startScene;
@@ -261,6 +314,9 @@ std::string Driver::Dispatch(const std::string& command, const std::string& rest
   if (command == "key") return Key(rest);
   if (command == "state") return State();
   if (command == "shot") return Shot(rest);
+  if (command == "ad-unit") return AdUnit(rest);
+  if (command == "network") return NetworkCommand(rest);
+  if (command == "ad") return Ad(rest);
   if (command == "quit") {
     ended_ = true;
     return "ok bye";
@@ -336,6 +392,7 @@ std::string Driver::Tap(const std::string& rest) {
 std::string Driver::Holder(const std::string& rest) {
   const auto words = Words(rest);
   if (words.size() != 1) return "error: holder takes one holder number: holder K";
+  if (std::string why = AdInTheWay(); !why.empty()) return why;
   const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
   if (level == nullptr) return "error: no board in scene " + engine_->ActiveSceneName();
   const long count = static_cast<long>(level->Holders().size());
@@ -367,8 +424,16 @@ std::string Driver::Holder(const std::string& rest) {
   return answer + ", " + Clock();
 }
 
+std::string Driver::AdInTheWay() const {
+  const auto ad = adnet::Network().FullScreenAd();
+  if (!ad) return {};
+  return "error: a full-screen ad (" + ad->format + (ad->tier.empty() ? "" : " " + ad->tier) +
+         ") covers the game: ad watch, ad close or ad fail";
+}
+
 std::string Driver::Press(const std::string& label) {
   if (label.empty()) return "error: press needs a button's label: press TEXT";
+  if (std::string why = AdInTheWay(); !why.empty()) return why;
   std::string why;
   if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
     const std::string name = b->GetObject()->Name();
@@ -404,6 +469,7 @@ std::string Driver::Press(const std::string& label) {
 
 std::string Driver::Click(const std::string& name) {
   if (name.empty()) return "error: click needs an object's name: click NAME";
+  if (std::string covered = AdInTheWay(); !covered.empty()) return covered;
   std::string why;
   if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
   StepFrames(1);
@@ -486,6 +552,8 @@ std::string Driver::State() {
   j["Timeover"] = TimeManager::Timeover;
   j["coins"] = PrefKeys::Read(PrefKeys::COINS);
 
+  j["ads"] = AdsState();
+
   Json prefs = Json::object();
   for (const auto& e : engine::Prefs().Entries()) {
     prefs[e.key] = e.isText ? Json(e.textValue) : Json(e.intValue);
@@ -493,6 +561,119 @@ std::string Driver::State() {
   j["prefs"] = std::move(prefs);
   // Texts that are not valid UTF-8 (a stored preference, say) are shown with replacement marks.
   return "ok " + j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json Driver::AdsState() const {
+  adnet::AdNetwork& net = adnet::Network();
+  const adnet::NetworkProfile profile = net.Profile();
+  Json ads;
+  ads["online"] = profile.online;
+  ads["ownAdapterReady"] =
+      !profile.adapters.empty() && profile.adapters.front().state == adnet::AdapterReadiness::Ready;
+  Json shown;  // null when none
+  if (const auto ad = net.FullScreenAd()) {
+    shown = {{"format", ad->format},
+             {"tier", ad->tier},
+             {"unit", ad->unitId},
+             {"rewarded", ad->rewarded},
+             {"secondsLeft", std::round(ad->secondsLeft * 1e3) / 1e3}};
+  }
+  ads["fullScreen"] = std::move(shown);
+  Json banners = Json::array();
+  const engine::Vec2Int screen = engine_->GetBackend().ScreenSize();
+  for (const auto& b : net.ShownBanners(screen)) {
+    const auto* e = adnet::AdUnits().Describe(b.unitId);
+    banners.push_back({{"unit", b.unitId},
+                       {"format", e ? Json(e->format) : Json()},
+                       {"tier", e ? Json(e->tier) : Json()},
+                       {"size", BannerKindName(b.kind)},
+                       {"anchor", AnchorName(b.anchor)},
+                       {"rect", {b.x, b.y, b.w, b.h}}});
+  }
+  ads["banners"] = std::move(banners);
+  // The game's own statuses and tier flags, as it reports them.
+  Json game;
+  if (const std::string report = adnet::AdUnits().StateReport(); !report.empty()) {
+    game = Json::parse(report, nullptr, false);
+    if (game.is_discarded()) game = "unreadable: " + report.substr(0, 80);
+  }
+  ads["game"] = std::move(game);
+  return ads;
+}
+
+std::string Driver::AdUnit(const std::string& rest) {
+  const auto words = Words(rest);
+  const auto& formats = adnet::AdUnitDirectory::Formats();
+  const auto& tiers = adnet::AdUnitDirectory::Tiers();
+  if (words.size() != 3) return "error: ad-unit takes three words: ad-unit FORMAT TIER ANSWER";
+  const std::string& format = words[0];
+  const std::string& tier = words[1];
+  const std::string& answer = words[2];
+  if (format != "all" && !Listed(formats, format))
+    return "error: unknown format " + Quoted(format) + " (" + OneOf(formats, "all") + ")";
+  if (tier != "all" && !Listed(tiers, tier))
+    return "error: unknown tier " + Quoted(tier) + " (" + OneOf(tiers, "all") + ")";
+  adnet::UnitAnswer a = adnet::UnitAnswer::Fill;
+  if (answer == "nofill") {
+    a = adnet::UnitAnswer::NoFill;
+  } else if (answer == "silent") {
+    a = adnet::UnitAnswer::Silent;
+  } else if (answer != "fill") {
+    return "error: unknown answer " + Quoted(answer) + " (fill, nofill, silent)";
+  }
+  std::vector<std::string> units;
+  for (const auto f : formats) {
+    if (format != "all" && f != format) continue;
+    for (const auto t : tiers) {
+      if (tier != "all" && t != tier) continue;
+      const std::string* unit = adnet::AdUnits().Find(f, t);
+      if (unit != nullptr && std::find(units.begin(), units.end(), *unit) == units.end())
+        units.push_back(*unit);
+    }
+  }
+  if (units.empty()) {
+    return "error: the game names no ad unit for " + format + " " + tier +
+           " (its ad service fills the unit directory when it is made)";
+  }
+  adnet::AdNetwork& net = adnet::Network();
+  const double latency = net.Profile().unlisted.latency;
+  for (const auto& u : units) net.SetUnit(u, {a, latency, ""});
+  std::string list;
+  for (const auto& u : units) list += (list.empty() ? "" : ", ") + u;
+  return "ok ad-unit " + format + " " + tier + " " + answer + ": " + std::to_string(units.size()) +
+         (units.size() == 1 ? " unit (" : " units (") + list + ")";
+}
+
+std::string Driver::NetworkCommand(const std::string& rest) {
+  const auto words = Words(rest);
+  adnet::AdNetwork& net = adnet::Network();
+  if (words.size() == 1 && (words[0] == "online" || words[0] == "offline")) {
+    net.SetOnline(words[0] == "online");
+    return "ok network " + words[0];
+  }
+  if (words.size() == 2 && words[0] == "adapter" &&
+      (words[1] == "ready" || words[1] == "notready")) {
+    net.SetOwnAdapterReady(words[1] == "ready");
+    return "ok network adapter " + words[1];
+  }
+  return "error: network takes online, offline, adapter ready or adapter notready";
+}
+
+std::string Driver::Ad(const std::string& rest) {
+  const auto words = Words(rest);
+  if (words.size() != 1 || (words[0] != "watch" && words[0] != "close" && words[0] != "fail"))
+    return "error: ad takes watch, close or fail";
+  adnet::AdNetwork& net = adnet::Network();
+  const auto shown = net.FullScreenAd();
+  if (!shown) return "error: no full-screen ad on screen";
+  const adnet::AdEnding ending = words[0] == "watch"   ? adnet::AdEnding::Watched
+                                 : words[0] == "close" ? adnet::AdEnding::Closed
+                                                       : adnet::AdEnding::Failed;
+  net.EndFullScreenAd(ending);
+  // The frame that hears how it ended.
+  StepFrames(1);
+  return "ok ad " + words[0] + " " + shown->format +
+         (shown->tier.empty() ? "" : " " + shown->tier) + ", " + Clock();
 }
 
 std::string Driver::Shot(const std::string& path) {

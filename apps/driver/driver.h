@@ -18,9 +18,26 @@
 //   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
 //                stored preferences
 //   shot PATH    save the frame as a PNG file, drawn by the software renderer
+//   ad-unit FORMAT TIER ANSWER
+//                what the ad network's units answer from now on: FORMAT interstitial, video,
+//                rewarded, rewarded-interstitial, app-open, banner-left, banner-right,
+//                banner-adaptive, banner-smart, banner-medium or all; TIER high, medium, low or
+//                all; ANSWER fill, nofill or silent (never answers: the network's timeout does).
+//                The game names its units (the unit directory); formats that share units
+//                (the left, adaptive and smart banners) change together
+//   network online|offline           reachability
+//   network adapter ready|notready   what start-up reports for the network's own adapter
+//   ad watch|close|fail
+//                the full-screen ad on screen: watched to the end, closed now, failed to show;
+//                runs the frame that hears it
 //   quit         end
 //
-// tap, holder, press, click and key each run one frame: the one that reads the input.
+// tap, holder, press, click and key each run one frame: the one that reads the input. While a
+// full-screen ad covers the game, press, click and holder refuse and taps reach the ad.
+//
+// The ad network answers in game time, never inside the frame that asked: settings (ad-unit,
+// network) given before the first command that advances time hold from the network's start-up
+// on, and settings given later hold for every answer not yet delivered.
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -30,6 +47,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/base/math.h"
 
@@ -100,6 +119,13 @@ class Driver {
   std::string Key(const std::string& name);
   std::string State();
   std::string Shot(const std::string& path);
+  std::string AdUnit(const std::string& rest);
+  std::string NetworkCommand(const std::string& rest);
+  std::string Ad(const std::string& rest);
+  // The state's "ads": network, what is on screen, the game's ad state.
+  nlohmann::ordered_json AdsState() const;
+  // An error when a full-screen ad covers the game, else empty.
+  std::string AdInTheWay() const;
 
   // Runs up to n frames, fewer when the game asks to quit; the number run.
   long StepFrames(long n);

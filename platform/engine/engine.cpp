@@ -335,9 +335,23 @@ void Engine::Post(std::function<void()> fn) {
 }
 
 void Engine::Step() {
-  delta_ = backend_->FrameDelta(fixedDelta_, targetFrameRate_);
-  time_ += delta_;
+  const float frameDelta = backend_->FrameDelta(fixedDelta_, targetFrameRate_);
+  const bool held = paused_;
   ++frame_;
+  if (held) {
+    // Behind a full-screen ad: input and drawing only, game time stands.
+    wasPaused_ = true;
+    delta_ = 0;
+    scheduler_.frame = frame_;
+    if (!backend_->PollEvents(input_)) quit_ = true;
+    input_.BeginFrame(false);
+    if (frameHook_) Guard("frame hook", [&] { frameHook_(frameDelta); });
+    backend_->Draw(*this);
+    return;
+  }
+  delta_ = wasPaused_ ? std::min(frameDelta, kResumeDeltaCap) : frameDelta;
+  wasPaused_ = false;
+  time_ += delta_;
   scheduler_.now = time_;
   scheduler_.frame = frame_;
 
@@ -345,6 +359,7 @@ void Engine::Step() {
 
   if (!backend_->PollEvents(input_)) quit_ = true;
   input_.BeginFrame();
+  if (frameHook_) Guard("frame hook", [&] { frameHook_(frameDelta); });
 
   {
     std::lock_guard lock(postMutex_);

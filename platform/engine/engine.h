@@ -4,7 +4,7 @@
 // One frame (Step):
 //   1. game time advances by the frame delta; the frame count grows
 //   2. a scene change asked for since the last frame is applied (old scene destroyed, new built)
-//   3. input is read from the backend
+//   3. input is read from the backend; the frame hook runs (also while paused)
 //   4. work posted from other threads runs (main-thread executor)
 //   5. OnStart of every active component that has not started
 //   6. OnUpdate
@@ -96,6 +96,17 @@ class Engine {
 
   // Work from other threads, run on the main thread during the next frame.
   void Post(std::function<void()> fn);
+
+  // --- holding the game still (a full-screen ad over it) ---
+  // While paused a frame reads input (routed to nobody) and draws, and nothing else: no scene
+  // change, posted work, hooks, timed calls or routines, and game time stands. The first frame
+  // after a pause advances by at most kResumeDeltaCap. Takes effect from the next frame.
+  static constexpr float kResumeDeltaCap = 0.1f;
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
+  // Called every frame right after input is read, paused or not, with the backend's delta in
+  // seconds (the ad network steps itself here). One hook; an empty function removes it.
+  void SetFrameHook(std::function<void(float delta)> hook) { frameHook_ = std::move(hook); }
 
   // --- objects ---
   Object* CreateObject(std::string name, Object* parent = nullptr);
@@ -200,6 +211,9 @@ class Engine {
   int targetFrameRate_ = -1;
   bool quit_ = false;
   bool dirty_ = false;
+  bool paused_ = false;
+  bool wasPaused_ = false;
+  std::function<void(float)> frameHook_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void Input::BeginFrame() {
+void Input::BeginFrame(bool route) {
   pointerDown_ = false;
   pointerUp_ = false;
   pointerEvents_.clear();
@@ -38,7 +38,7 @@ void Input::BeginFrame() {
     }
   }
   queued_.clear();
-  if (router_ != nullptr) router_(*this);
+  if (route && router_ != nullptr) router_(*this);
 }
 
 }  // namespace engine

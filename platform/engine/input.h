@@ -62,8 +62,9 @@ class Input {
 
   void SetPointerRouter(PointerRouter router) { router_ = router; }
 
-  // Applies the queued events as this frame's input.
-  void BeginFrame();
+  // Applies the queued events as this frame's input; `route` false keeps them from the user
+  // interface (the game is paused behind something drawn over it).
+  void BeginFrame(bool route = true);
 
  private:
   std::vector<InputEvent> queued_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/base/services.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
@@ -413,6 +414,16 @@ bool UiLayoutRect(const Object& o, Vec2Int window, UiRect& out) {
   return false;
 }
 
+namespace {
+struct UiOverlaySlot {
+  UiOverlay overlay;
+};
+}  // namespace
+
+void SetUiOverlay(UiOverlay overlay) {
+  CurrentServices().Get<UiOverlaySlot>().overlay = std::move(overlay);
+}
+
 void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
   out.ui.clear();
   LayoutUi(windowSize, drawNodes);
@@ -453,6 +464,8 @@ void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
       out.ui.push_back(d);
     }
   }
+  if (const UiOverlay& overlay = CurrentServices().Get<UiOverlaySlot>().overlay)
+    overlay(out, windowSize);
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@
 // "height"), "renderMode" ("overlay", "camera"), "camera" (a reference), "sortOrder" (0).
 // A Canvas under another canvas is laid out as a plain element of the outer one.
 #include <cstdint>
+#include <functional>
 
 #include "platform/base/math.h"
 #include "platform/engine/handle.h"
@@ -226,5 +227,10 @@ bool UiLayoutRect(const Object& o, Vec2Int window, UiRect& out);
 // (storage reused from frame to frame; a steady frame allocates nothing). A backend calls it
 // after BuildDrawList.
 void BuildUiDrawList(DrawList& out, Vec2Int windowSize);
+
+// Something drawn over every canvas (the ad network's banners and full-screen ads): called at
+// the end of BuildUiDrawList to append its items. One per engine; an empty function removes it.
+using UiOverlay = std::function<void(DrawList& out, Vec2Int windowSize)>;
+void SetUiOverlay(UiOverlay overlay);
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #include "apps/driver/driver.h"
+#include "ads/service/AdmobAdsManagerZV.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,8 @@
 
 #include "core/solver/board.h"
 #include "core/solver/solver.h"
+#include "platform/ads_network/ad_network.h"
+#include "platform/ads_network/ad_unit_directory.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
@@ -74,7 +78,17 @@ class DriverTest : public ::testing::Test {
   bool Start(driver::DriverOptions options = {}) {
     if (!options.shot) options.shot = driver::BuildShotFunction();
     d = std::make_unique<driver::Driver>(out, std::move(options));
-    return d->Start();
+    const bool started = d->Start();
+    // These tests are about the protocol: the start scene's ad service is taken out, so no ad
+    // covers the screens and no ad line comes between the answers.
+    if (started) {
+      engine::Engine& eng = d->GetEngine();
+      for (auto* ads : eng.FindObjectsOfType<AdmobAdsManagerZV>(true))
+        eng.DestroyNow(ads->GetObject());
+      adnet::AdUnits().Clear();  // and with it the units it named
+      adnet::AdUnits().SetStateReport({});
+    }
+    return started;
   }
   // What the command wrote: its log lines, then its answer.
   std::vector<std::string> Send(const std::string& command) {
@@ -321,17 +335,22 @@ TEST(DriverProgram, BadOptionsGiveTheUsage) {
 
 // The driver program run in `dir` (its data folder `dir/data`, kept between runs) on a script;
 // what it wrote to standard output.
+// The ad network's own adapter reports not ready, so no ad covers the screens of these runs;
+// the answer to that first command is left out of the output.
 std::string RunProgram(const fs::path& dir, const std::string& script) {
   const std::string program = std::string(ZORVAN_BINARY_DIR) + "/apps/zorvan_driver";
   fs::create_directories(dir / "data");
-  std::ofstream(dir / "script.txt") << script;
+  std::ofstream(dir / "script.txt") << "network adapter notready\n" << script;
   const std::string command = "cd '" + dir.string() + "' && ZORVAN_DATA_DIR='" +
                               (dir / "data").string() + "' '" + program +
                               "' --seed 7 < script.txt > out.txt 2> err.txt";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_EQ(ReadFile(dir / "err.txt"), "") << "everything goes to standard output";
-  // The data folder, logged on the first frame, is the one thing that differs between folders.
   std::string out = ReadFile(dir / "out.txt");
+  const size_t answer = out.find("ok network adapter notready\n");
+  EXPECT_NE(answer, std::string::npos) << out.substr(0, 80);
+  if (answer != std::string::npos) out.erase(answer, out.find('\n', answer) + 1 - answer);
+  // The data folder, logged on the first frame, is the one thing that differs between folders.
   const std::string data = (dir / "data").string();
   for (auto at = out.find(data); at != std::string::npos; at = out.find(data, at))
     out.replace(at, data.size(), "$DATA");
@@ -393,9 +412,14 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
       RunProgram(root / "game", "state\npress Yes\nwait 11\nclick Sound\n" +
                                     kToEasyLevelOne.substr(kToEasyLevelOne.find("press Play")) +
                                     win + "wait 2\nquit\n"));
-  ASSERT_GE(first.size(), 2u);
-  EXPECT_EQ(first.front(), "[info] $DATA") << "the data folder is logged on the first frame";
-  EXPECT_NE(first[1].find("\"Before you play\""), std::string::npos) << first[1];
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(std::find(first.begin(), first.end(), "[info] $DATA"), first.end())
+      << "the data folder is logged on the first frame";
+  // The first answer (the ad service's start-up line may come before it).
+  const auto state = std::find_if(first.begin(), first.end(),
+                                  [](const std::string& l) { return StartsWith(l, "ok"); });
+  ASSERT_NE(state, first.end());
+  EXPECT_NE(state->find("\"Before you play\""), std::string::npos) << *state;
   EXPECT_EQ(first.back(), "ok bye");
   EXPECT_NE(
       std::find_if(first.begin(), first.end(),
@@ -419,6 +443,74 @@ TEST(DriverProgram, ALaterStartKeepsConsentSoundAndProgress) {
   EXPECT_EQ(states[1]["prefs"]["Easy_Level_Complete"], 1);
   EXPECT_EQ(states[2]["scene"], "Zorvan_Main");
   EXPECT_EQ(states[2]["board"]["level"], 2) << "level 2 opens from its tile";
+}
+
+}  // namespace
+
+namespace {
+
+// The ad network's commands: units by the game's format and tier names, reachability, the
+// network's own adapter, and the full-screen ad on screen, which covers the game.
+TEST_F(DriverTest, AdCommandsSetTheNetworkAndEndTheAdOnScreen) {
+  ASSERT_TRUE(Start());
+  auto& units = adnet::AdUnits();
+  units.Set("interstitial", "high", "test-i-h");
+  units.Set("interstitial", "medium", "test-i-m");
+  units.Set("banner-left", "high", "test-b-h");
+  units.Set("banner-adaptive", "high", "test-b-h");
+  struct Case {
+    std::string command;
+    std::string answer;  // the start of the answer
+  };
+  const std::vector<Case> cases = {
+      {"ad-unit interstitial high nofill",
+       "ok ad-unit interstitial high nofill: 1 unit (test-i-h)"},
+      {"ad-unit all high silent", "ok ad-unit all high silent: 2 units (test-i-h, test-b-h)"},
+      {"ad-unit interstitial all fill", "ok ad-unit interstitial all fill: 2 units"},
+      {"ad-unit video high fill", "error: the game names no ad unit for video high"},
+      {"ad-unit popup high fill", "error: unknown format \"popup\" (interstitial, video,"},
+      {"ad-unit interstitial top fill", "error: unknown tier \"top\" (high, medium, low, all)"},
+      {"ad-unit interstitial high maybe", "error: unknown answer \"maybe\" (fill, nofill, silent)"},
+      {"ad-unit interstitial high", "error: ad-unit takes three words"},
+      {"network offline", "ok network offline"},
+      {"network adapter notready", "ok network adapter notready"},
+      {"network sideways",
+       "error: network takes online, offline, adapter ready or adapter notready"},
+      {"ad watch", "error: no full-screen ad on screen"},
+      {"ad skip", "error: ad takes watch, close or fail"},
+  };
+  for (const auto& c : cases) {
+    const auto lines = Send(c.command);
+    ASSERT_EQ(lines.size(), 1u) << c.command;
+    EXPECT_TRUE(StartsWith(lines[0], c.answer)) << c.command << "\n  gave: " << lines[0];
+  }
+  adnet::AdNetwork& net = adnet::Network();
+  EXPECT_EQ(net.DeviceReachability(), adnet::Reachability::NotReachable);
+  EXPECT_EQ(State()["ads"]["ownAdapterReady"], false);
+  EXPECT_EQ(net.Profile().units.at("test-b-h").answer, adnet::UnitAnswer::Silent);
+  Send("network online");
+
+  // A loaded interstitial shown: the state names it, the game's buttons are out of reach.
+  auto ad = net.NewInterstitial("test-i-m");
+  ad->Load({});
+  auto banner = net.NewBanner("test-i-h", adnet::BannerSize::Standard(), adnet::BannerAnchor::Top);
+  banner->Load({});
+  banner->Show();
+  Send("frames 60");
+  ASSERT_TRUE(ad->IsLoaded());
+  ad->Show();
+  Send("frames 1");
+  const Json shown = State()["ads"];
+  EXPECT_EQ(shown["fullScreen"]["format"], "interstitial");
+  EXPECT_EQ(shown["fullScreen"]["tier"], "medium");
+  ASSERT_EQ(shown["banners"].size(), 1u);
+  EXPECT_EQ(shown["banners"][0]["anchor"], "Top");
+  EXPECT_EQ(shown["banners"][0]["tier"], "high");
+  EXPECT_TRUE(StartsWith(Answer("press Yes"), "error: a full-screen ad (interstitial medium)"));
+  EXPECT_TRUE(d->GetEngine().Paused());
+  EXPECT_TRUE(StartsWith(Answer("ad close"), "ok ad close interstitial medium, frame "));
+  EXPECT_TRUE(State()["ads"]["fullScreen"].is_null());
+  EXPECT_FALSE(d->GetEngine().Paused());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/service/AdmobAdsManagerZV.h"
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -27,6 +28,7 @@ class GameTest : public EngineTest {
     TimeManager::Timeover = true;
     Zorvan_LevelManager::LevelCompleted.Clear();
     Zorvan_AudioManager::SoundStateChanged.Clear();
+    AdmobAdsManagerZV::ResetProcessState();
     RegisterGameComponents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(::testing::TempDir()) / "zorvan_game_tests" /

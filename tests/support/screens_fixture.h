@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/MediationHandlerZV.h"
+#include "ads/service/AdmobAdsManagerZV.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -101,11 +102,19 @@ class ScreensTest : public GameTest {
     eng.Step();
   }
   // The start scene, once: the shared UI and the catalogue come with it.
+  // Without realAds the start scene's ad service is taken out: these tests are about the
+  // screens, and a real interstitial would cover them.
   void Boot() {
     if (Zorvan_SharedUIManager::Instance() != nullptr) return;
     PrefKeys::Write(PrefKeys::HAVE_SETUP_CONSENT, 1);
     ASSERT_TRUE(eng.LoadSceneNow("Zorvan_Start"));
+    if (!realAds) RemoveRealAds();
   }
+  void RemoveRealAds() {
+    for (auto* real : eng.FindObjectsOfType<AdmobAdsManagerZV>(true))
+      eng.DestroyNow(real->GetObject());
+  }
+  bool realAds = false;
   // A level of the catalogue.
   ::Level CatalogueLevel(GameMode mode, int no) {
     Boot();
@@ -122,8 +131,10 @@ class ScreensTest : public GameTest {
     for (const auto& c : columns) l.map.push_back({c});
     return l;
   }
-  // An ad service that lives across scene changes.
+  // An ad service that lives across scene changes, in place of the start scene's real one (a
+  // real one made later comes after it, so the lookup finds the fake).
   FakeAds& AddAds() {
+    RemoveRealAds();
     engine::Object* o = eng.CreateObject("Ads");
     o->KeepAcrossScenes();
     return *o->AddComponent<FakeAds>();

@@ -17,6 +17,7 @@ TEST_F(ScreensTest, TheDriverAnswersEveryCommandAndGoesOnAfterErrors) {
   PrefKeys::Write(PrefKeys::HAVE_SETUP_CONSENT, 0);
   PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, true);
   ASSERT_TRUE(eng.LoadSceneNow("Zorvan_Start"));
+  RemoveRealAds();
   std::ostringstream out;
   driver::Driver d(eng, out);
   std::istringstream script(R"(frames 1
