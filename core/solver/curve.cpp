@@ -105,7 +105,9 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
     const std::pair<double, size_t>* best = nullptr;
     Shape best_shape;
     for (int strictness = 0; strictness < 3 && best == nullptr; ++strictness) {
-      for (auto& [shape, boards] : shapes) {
+      for (auto& entry : shapes) {
+        const Shape& shape = entry.first;
+        auto& boards = entry.second;
         if (boards.empty()) continue;
         const auto [colours, holders] = shape;
         if (have_prev && strictness < 2 &&
