@@ -2,8 +2,9 @@
 // A model of a player, for rating how hard a level feels rather than how long its shortest
 // solution is. The player sees a few moves ahead, likes moves that fill a holder with its own
 // colour or free a holder or a colour, picks at random between moves that look equally good,
-// now and then makes a careless move, and sometimes takes back a move that made the board look
-// worse (always at a dead end). A level is played many times within a move budget; how often
+// now and then makes a careless move, sometimes takes back a move that made the board look
+// worse, and starts the level again at a dead end or when going round in circles (remembering
+// the boards it has seen). A level is played many times within a move budget; how often
 // the player wins, how many moves it needs beyond the shortest solution and how often it undoes
 // give the level its score. Seeded: the same level, seed and options give the same rating. Pure
 // C++: no engine calls.
