@@ -3,7 +3,8 @@
 // 1. the 20 hardest shipped levels (longest stored solutions): time and states expanded;
 // 2. random deals of 12 colours in 14 holders of 4 (two empty): time, memory, solution lengths,
 //    how often the length was proven shortest, how many have no solution;
-// 3. the generator's levels per second on one thread.
+// 3. the generator's levels per second on one thread (each dealt, solved and rated by the player
+//    model).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -124,6 +125,7 @@ void BenchGenerator() {
   for (const auto& plan : plans) {
     GeneratorOptions options;
     options.seed = 3;
+    options.pool = 1;  // every kept board becomes a level: dealing, solving and rating per level
     const auto started = std::chrono::steady_clock::now();
     const auto modes = Generate({plan}, options);
     const double s =

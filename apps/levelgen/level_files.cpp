@@ -112,6 +112,12 @@ Settings ReadSettings(const std::string& path) {
     }
     settings.seed = it->get<uint64_t>();
   }
+  if (auto it = root.find("pool"); it != root.end()) {
+    if (!it->is_number_unsigned() || it->get<uint64_t>() < 1 || it->get<uint64_t>() > 100) {
+      throw InputError(fmt::format("{}: \"pool\" is not a whole number from 1 to 100", path));
+    }
+    settings.pool = it->get<int>();
+  }
   const Json* modes = Member(root, "modes", &Json::is_array, path);
   if (!modes) throw InputError(fmt::format("{}: \"modes\" is missing", path));
   for (size_t i = 0; i < modes->size(); ++i) {
@@ -125,6 +131,25 @@ Settings ReadSettings(const std::string& path) {
     }
     SettingsReader reader{m, where};
     plan.settings.Visit(reader);
+    if (const Json* least = Member(m, "minSuccess", &Json::is_number, where)) {
+      plan.min_success = least->get<double>();
+      if (!(plan.min_success >= 0 && plan.min_success <= 1)) {
+        throw InputError(fmt::format("{}: \"minSuccess\" is not from 0 to 1", where));
+      }
+    }
+    if (const Json* lessons = Member(m, "lessons", &Json::is_array, where)) {
+      for (size_t k = 0; k < lessons->size(); ++k) {
+        const std::string lesson = fmt::format("{}: lesson {}", where, k + 1);
+        const Json& holders = (*lessons)[k];
+        if (!holders.is_array()) throw InputError(lesson + ": not an array of holders");
+        auto& board = plan.lessons.emplace_back();
+        for (const Json& balls : holders) {
+          if (!balls.is_array()) throw InputError(lesson + ": a holder is not an array of balls");
+          auto& holder = board.holders.emplace_back();
+          for (const Json& g : balls) holder.push_back(Int32(g, lesson));
+        }
+      }
+    }
     if (auto error = zorvan::solver::CheckPlan(plan); !error.empty()) {
       throw InputError(fmt::format("{}: {}", path, error));
     }

@@ -28,10 +28,13 @@ std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity);
 
 struct Settings {
   uint64_t seed = 1;
+  int pool = 4;  // boards dealt and rated per level wanted
   std::vector<zorvan::solver::ModePlan> modes;
 };
 
-// {"seed": 7, "modes": [{"name": "Easy", "_targetSwapRange": [2, 12], ...}, ...]}
+// {"seed": 7, "pool": 4, "modes": [{"name": "Easy", "_targetSwapRange": [2, 12], ...,
+//  "minSuccess": 0.8, "lessons": [[[0,0,0,1],[1,1,1],[],[]], ...]}, ...]}: a lesson is a level's
+// holders, each its balls from the bottom.
 Settings ReadSettings(const std::string& path);
 
 // Writes text to a file, or throws InputError naming it.

@@ -1,8 +1,10 @@
-// zorvan_levelgen: writes the shipped level files, and solves level files.
+// zorvan_levelgen: writes the shipped level files and their report, solves level files, and
+// reports on level files.
 //
 //   zorvan_levelgen generate [--settings apps/levelgen/settings.json] [--out assets/levels]
-//                            [--seed N] [--threads N]
+//                            [--report docs/levels] [--seed N] [--threads N]
 //   zorvan_levelgen solve [--moves] [--capacity 4] [--max-states N] FILE...
+//   zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity 4] FILE...
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "apps/levelgen/level_files.h"
+#include "apps/levelgen/report.h"
 #include "core/solver/generator.h"
 #include "core/solver/solver.h"
 
@@ -24,8 +27,10 @@ namespace {
 using namespace zorvan::solver;
 
 constexpr const char* kUsage =
-    "usage: zorvan_levelgen generate [--settings FILE] [--out DIR] [--seed N] [--threads N]\n"
-    "       zorvan_levelgen solve [--moves] [--capacity N] [--max-states N] FILE...\n";
+    "usage: zorvan_levelgen generate [--settings FILE] [--out DIR] [--report DIR] [--seed N]\n"
+    "                                [--threads N]\n"
+    "       zorvan_levelgen solve [--moves] [--capacity N] [--max-states N] FILE...\n"
+    "       zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity N] FILE...\n";
 
 struct Args {
   std::vector<std::string> words;
@@ -65,18 +70,16 @@ T Median(std::vector<T> v) {
 }
 
 void PrintSummary(const std::vector<GeneratedMode>& modes, double seconds) {
-  fmt::print("{:<8} {:>6} {:>8} {:>8} {:>15} {:>7} {:>6} {:>5} {:>10} {:>9}\n", "mode", "levels",
-             "colours", "holders", "moves min/med/max", "dealt", "won", "dupl", "unsolvable",
-             "unproven");
+  fmt::print("{:<8} {:>6} {:>8} {:>8} {:>15} {:>16} {:>7} {:>6} {:>5} {:>10} {:>9}\n", "mode",
+             "levels", "colours", "holders", "moves min/med/max", "score min/med/max", "dealt",
+             "won", "dupl", "unsolvable", "unproven");
   size_t total = 0;
   for (const auto& m : modes) {
     std::vector<int> colours, holders, lengths;
+    std::vector<double> scores;
     for (const auto& level : m.levels) {
-      int groups = 0;
-      for (const auto& balls : level.board.holders) {
-        for (int g : balls) groups = std::max(groups, g + 1);
-      }
-      colours.push_back(groups);
+      colours.push_back(Colours(level.board));
+      scores.push_back(level.rating.score);
       holders.push_back(static_cast<int>(level.board.holders.size()));
       lengths.push_back(static_cast<int>(level.solution.moves.size()));
     }
@@ -90,8 +93,13 @@ void PrintSummary(const std::vector<GeneratedMode>& modes, double seconds) {
             ? "-"
             : fmt::format("{}/{}/{}", *std::min_element(lengths.begin(), lengths.end()),
                           Median(lengths), *std::max_element(lengths.begin(), lengths.end()));
-    fmt::print("{:<8} {:>6} {:>8} {:>8} {:>15} {:>7} {:>6} {:>5} {:>10} {:>9}\n", m.name,
-               m.levels.size(), span(colours), span(holders), moves, m.dealt, m.already_won,
+    const std::string score =
+        scores.empty()
+            ? "-"
+            : fmt::format("{:.1f}/{:.1f}/{:.1f}", *std::min_element(scores.begin(), scores.end()),
+                          Median(scores), *std::max_element(scores.begin(), scores.end()));
+    fmt::print("{:<8} {:>6} {:>8} {:>8} {:>15} {:>16} {:>7} {:>6} {:>5} {:>10} {:>9}\n", m.name,
+               m.levels.size(), span(colours), span(holders), moves, score, m.dealt, m.already_won,
                m.duplicates, m.unsolvable, m.unproven);
     total += m.levels.size();
   }
@@ -102,6 +110,7 @@ void PrintSummary(const std::vector<GeneratedMode>& modes, double seconds) {
 int Generate(Args& args) {
   std::string settings_path = "apps/levelgen/settings.json";
   std::string out_dir = "assets/levels";
+  std::string report_dir = "docs/levels";
   long long seed = -1;
   GeneratorOptions options;
   options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -111,6 +120,8 @@ int Generate(Args& args) {
       settings_path = args.Value(option);
     } else if (option == "--out") {
       out_dir = args.Value(option);
+    } else if (option == "--report") {
+      report_dir = args.Value(option);
     } else if (option == "--seed") {
       seed = args.Number(option);
     } else if (option == "--threads") {
@@ -121,6 +132,7 @@ int Generate(Args& args) {
   }
   const levelgen::Settings settings = levelgen::ReadSettings(settings_path);
   options.seed = seed >= 0 ? static_cast<uint64_t>(seed) : settings.seed;
+  options.pool = settings.pool;
   options.progress = Progress;
   const auto started = std::chrono::steady_clock::now();
   const auto modes = Generate(settings.modes, options);
@@ -141,7 +153,64 @@ int Generate(Args& args) {
   }
   levelgen::WriteFile(out_dir + "/LevelTime.json", LevelTimeText(modes));
   PrintSummary(modes, seconds);
-  return short_of_levels ? 1 : 0;
+  const bool drawn = levelgen::WriteReport(
+      report_dir, modes, options.curve,
+      fmt::format("Made by `zorvan_levelgen generate` from `{}`, seed {}, {} rated boards per "
+                  "level wanted.",
+                  settings_path, options.seed, options.pool));
+  return short_of_levels || !drawn ? 1 : 0;
+}
+
+// The report of level files as they are: each level solved and rated, the modes named by the
+// files (Easy.json: Easy).
+int Report(Args& args) {
+  std::string out_dir = "level-report";
+  GeneratorOptions options;
+  options.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::string> files;
+  while (args.More()) {
+    const std::string word = args.Value("");
+    if (word == "--out") {
+      out_dir = args.Value(word);
+    } else if (word == "--seed") {
+      options.seed = static_cast<uint64_t>(args.Number(word));
+    } else if (word == "--threads") {
+      options.threads = static_cast<int>(std::max(1LL, args.Number(word)));
+    } else if (word == "--capacity") {
+      options.capacity = static_cast<int>(args.Number(word));
+    } else if (word.rfind("--", 0) == 0) {
+      throw levelgen::InputError("report: unknown option \"" + word + "\"\n" + kUsage);
+    } else {
+      files.push_back(word);
+    }
+  }
+  if (files.empty()) throw levelgen::InputError(std::string("report: no level file\n") + kUsage);
+  std::vector<GeneratedMode> modes;
+  for (const auto& file : files) {
+    GeneratedMode& mode = modes.emplace_back();
+    mode.name = std::filesystem::path(file).stem().string();
+    for (auto& level : levelgen::ReadLevelFile(file, options.capacity)) {
+      if (!level.error.empty()) throw levelgen::InputError(level.error);
+      mode.levels.push_back({std::move(level.board), {}, {}});
+    }
+  }
+  for (auto& mode : modes) {
+    RateLevels(mode.levels, options);
+    for (size_t i = 0; i < mode.levels.size(); ++i) {
+      if (mode.levels[i].solution.status != SolveStatus::Solved) {
+        throw levelgen::InputError(
+            fmt::format("{}: level {} has no solution the solver found", mode.name, i + 1));
+      }
+    }
+  }
+  const bool drawn = levelgen::WriteReport(
+      out_dir, modes, options.curve,
+      fmt::format("The report of {} level file(s) as they are, rated with seed {}.", files.size(),
+                  options.seed));
+  for (const auto& mode : modes) {
+    fmt::print("{}\n{}\n", mode.name, levelgen::SummaryTable(mode, options.curve));
+  }
+  return drawn ? 0 : 1;
 }
 
 std::string MovesText(const std::vector<Move>& moves) {
@@ -218,6 +287,7 @@ int main(int argc, char** argv) {
     const std::string command = args.Value("");
     if (command == "generate") return Generate(args);
     if (command == "solve") return SolveFiles(args);
+    if (command == "report") return Report(args);
     throw levelgen::InputError("unknown command \"" + command + "\"\n" + kUsage);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorvan_levelgen: %s\n", e.what());

@@ -1,7 +1,5 @@
 #include "core/solver/board.h"
 
-#include <set>
-
 namespace zorvan::solver {
 
 std::string CheckBoard(const Board& board) {
@@ -46,13 +44,17 @@ void Apply(Board& board, Move move) {
 }
 
 bool IsWon(const Board& board) {
-  std::set<int> seen;
-  for (const auto& balls : board.holders) {
+  // Pairwise rather than through a set: the player model asks this of every board it looks at.
+  const auto& holders = board.holders;
+  for (size_t h = 0; h < holders.size(); ++h) {
+    const auto& balls = holders[h];
     if (balls.empty()) continue;
     for (int g : balls) {
       if (g != balls.front()) return false;
     }
-    if (!seen.insert(balls.front()).second) return false;
+    for (size_t k = 0; k < h; ++k) {
+      if (!holders[k].empty() && holders[k].front() == balls.front()) return false;
+    }
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 #include "core/solver/deal.h"
 
@@ -32,41 +33,76 @@ Board Deal(const Zorvan_LevelGenerator& s, const GeneratorOptions& options, size
   Random random(options.seed ^ (0x2545f4914f6cdd1dull * (mode + 1)) ^
                 (0x9e3779b97f4a7c15ull * (index + 1)));
   const int groups = random.Between(s._targetGroupRange.first, s._targetGroupRange.second);
-  const int extra = random.Between(s._extraHolderRange.first, s._extraHolderRange.second);
+  const int extra = std::min(random.Between(s._extraHolderRange.first, s._extraHolderRange.second),
+                             std::max(options.max_holders - groups, s._extraHolderRange.first));
   const int swaps = random.Between(s._targetSwapRange.first, s._targetSwapRange.second);
   Board board = SolvedBoard(groups, extra, options.capacity);
   Scramble(board, swaps, random);
   return board;
 }
 
-void SolveAll(std::vector<Candidate>& batch, const GeneratorOptions& options) {
+// Runs work(i) for every i below n on up to `threads` threads.
+template <class Work>
+void ForEach(size_t n, int threads, const Work& work) {
   std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < batch.size(); i = next++) {
-      if (batch[i].fate == Candidate::ToSolve) {
-        batch[i].solution = Solve(batch[i].board, options.solve);
+  auto run = [&] {
+    for (size_t i = next++; i < n; i = next++) work(i);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < std::clamp(threads, 1, 64); ++t) pool.emplace_back(run);
+  run();
+  for (auto& t : pool) t.join();
+}
+
+std::vector<GeneratedLevel> Lessons(const ModePlan& plan, const GeneratorOptions& options,
+                                    std::set<std::string>& seen) {
+  std::vector<GeneratedLevel> lessons;
+  for (size_t i = 0; i < plan.lessons.size(); ++i) {
+    Board board = plan.lessons[i];
+    board.capacity = options.capacity;
+    auto refuse = [&](const std::string& why) {
+      throw std::invalid_argument("mode " + plan.name + ": lesson " + std::to_string(i + 1) + " " +
+                                  why);
+    };
+    if (auto error = CheckBoard(board); !error.empty()) refuse(error);
+    if (static_cast<int>(board.holders.size()) > options.max_holders)
+      refuse("has too many holders");
+    std::vector<int> balls_of(static_cast<size_t>(Colours(board)));
+    for (const auto& holder : board.holders) {
+      for (int g : holder) ++balls_of[static_cast<size_t>(g)];
+    }
+    for (size_t g = 0; g < balls_of.size(); ++g) {
+      if (balls_of[g] != options.capacity) {
+        refuse("has " + std::to_string(balls_of[g]) + " balls of colour " + std::to_string(g) +
+               ", not " + std::to_string(options.capacity));
       }
     }
-  };
-  const int threads = std::clamp(options.threads, 1, 64);
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+    if (IsWon(board)) refuse("is won before any move");
+    if (!seen.insert(CanonicalKey(board)).second) refuse("repeats an earlier level");
+    GeneratedLevel level{board, Solve(board, options.solve), {}};
+    if (level.solution.status != SolveStatus::Solved || !level.solution.proven_optimal) {
+      refuse("has no proven shortest solution");
+    }
+    lessons.push_back(std::move(level));
+  }
+  return lessons;
 }
 
 GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOptions& options,
                            std::set<std::string>& seen) {
   GeneratedMode out;
   out.name = plan.name;
-  const int target = plan.settings._targetLevelCount;
+  out.levels = Lessons(plan, options, seen);
+  RateLevels(out.levels, options);
+  const int wanted =
+      std::max(0, plan.settings._targetLevelCount - static_cast<int>(out.levels.size()));
+  const int target = wanted * std::max(1, options.pool);
   const uint64_t max_deals = static_cast<uint64_t>(target) * kDealsPerLevel;
   const size_t batch_size = static_cast<size_t>(std::max(64, options.threads * 32));
-  std::vector<std::tuple<size_t, size_t, std::string, GeneratedLevel>> kept;
   uint64_t index = 0;
   // The outcome is that of taking the deals one by one in order; batches only let the solving
   // run in parallel, so a deal dealt past the target counts for nothing.
-  while (static_cast<int>(kept.size()) < target && index < max_deals) {
+  while (static_cast<int>(out.pool.size()) < target && index < max_deals) {
     std::vector<Candidate> batch;
     std::set<std::string> batch_keys;
     while (batch.size() < batch_size && index < max_deals) {
@@ -79,9 +115,13 @@ GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOpt
       c.key = CanonicalKey(c.board);
       if (seen.count(c.key) || !batch_keys.insert(c.key).second) c.fate = Candidate::Duplicate;
     }
-    SolveAll(batch, options);
+    ForEach(batch.size(), options.threads, [&](size_t i) {
+      if (batch[i].fate == Candidate::ToSolve) {
+        batch[i].solution = Solve(batch[i].board, options.solve);
+      }
+    });
     for (auto& c : batch) {
-      if (static_cast<int>(kept.size()) >= target) break;
+      if (static_cast<int>(out.pool.size()) >= target) break;
       ++out.dealt;
       if (c.fate == Candidate::Won) {
         ++out.already_won;
@@ -94,20 +134,31 @@ GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOpt
         } else if (!c.solution.proven_optimal) {
           ++out.unproven;
         } else {
-          const size_t length = c.solution.moves.size();
-          const size_t effort = c.solution.states_expanded;
-          kept.emplace_back(length, effort, std::move(c.key),
-                            GeneratedLevel{std::move(c.board), std::move(c.solution)});
+          out.pool.push_back({std::move(c.board), std::move(c.solution), {}});
         }
       }
     }
-    if (options.progress) options.progress(plan.name, static_cast<int>(kept.size()), target);
+    if (options.progress) {
+      options.progress(plan.name, static_cast<int>(out.pool.size()), target);
+    }
   }
-  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-    return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
-           std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b));
-  });
-  for (auto& k : kept) out.levels.push_back(std::move(std::get<3>(k)));
+  RateLevels(out.pool, options);
+
+  std::vector<size_t> usable;
+  std::vector<CurvePoint> points;
+  for (size_t i = 0; i < out.pool.size(); ++i) {
+    if (out.pool[i].rating.success < plan.min_success) {
+      ++out.too_hard;
+      continue;
+    }
+    usable.push_back(i);
+    points.push_back(PointOf(out.pool[i]));
+  }
+  std::vector<CurvePoint> before;
+  for (const auto& level : out.levels) before.push_back(PointOf(level));
+  for (size_t i : OrderCurve(points, static_cast<size_t>(wanted), before, options.curve)) {
+    out.levels.push_back(out.pool[usable[i]]);
+  }
   return out;
 }
 
@@ -122,6 +173,11 @@ std::string LevelsText(const GeneratedMode& mode, Each&& each) {
   }
   text += "\n]}\n";
   return text;
+}
+
+std::string ScoreText(double score) {
+  const auto tenths = static_cast<long long>(std::llround(ShownScore(score) * 10));
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 std::string Seconds(float seconds) {
@@ -161,6 +217,13 @@ std::vector<GeneratedMode> Generate(const std::vector<ModePlan>& plans,
     if (auto error = CheckPlan(plan); !error.empty()) throw std::invalid_argument(error);
   }
   if (options.capacity < 1) throw std::invalid_argument("capacity is less than 1");
+  for (const auto& plan : plans) {
+    const auto& s = plan.settings;
+    if (s._targetGroupRange.second + s._extraHolderRange.first > options.max_holders) {
+      throw std::invalid_argument("mode " + plan.name + ": more than " +
+                                  std::to_string(options.max_holders) + " holders");
+    }
+  }
   std::set<std::string> seen;
   std::vector<GeneratedMode> modes;
   for (size_t m = 0; m < plans.size(); ++m) {
@@ -194,7 +257,8 @@ std::string SolutionFileText(const GeneratedMode& mode) {
     const auto& s = level.solution;
     text += "\"length\":" + std::to_string(s.moves.size()) +
             ",\"optimal\":" + (s.proven_optimal ? "true" : "false") +
-            ",\"expanded\":" + std::to_string(s.states_expanded) + ",\"moves\":[";
+            ",\"expanded\":" + std::to_string(s.states_expanded) +
+            ",\"score\":" + ScoreText(level.rating.score) + ",\"moves\":[";
     for (size_t i = 0; i < s.moves.size(); ++i) {
       text += (i ? ",[" : "[") + std::to_string(s.moves[i].from) + "," +
               std::to_string(s.moves[i].to) + "]";
@@ -214,6 +278,31 @@ std::string LevelTimeText(const std::vector<GeneratedMode>& modes) {
   }
   text += "\n}\n";
   return text;
+}
+
+void RateLevels(std::vector<GeneratedLevel>& levels, const GeneratorOptions& options) {
+  ForEach(levels.size(), options.threads, [&](size_t i) {
+    auto& level = levels[i];
+    if (level.solution.status != SolveStatus::Solved)
+      level.solution = Solve(level.board, options.solve);
+    if (level.solution.status == SolveStatus::Solved) {
+      level.rating = RateLevel(level.board, static_cast<int>(level.solution.moves.size()),
+                               options.seed, options.player);
+    }
+  });
+}
+
+CurvePoint PointOf(const GeneratedLevel& level) {
+  return {level.rating.score, Colours(level.board), static_cast<int>(level.board.holders.size()),
+          static_cast<int>(level.solution.moves.size())};
+}
+
+int Colours(const Board& board) {
+  int groups = 0;
+  for (const auto& balls : board.holders) {
+    for (int g : balls) groups = std::max(groups, g + 1);
+  }
+  return groups;
 }
 
 std::string CanonicalKey(const Board& board) {

@@ -1,12 +1,15 @@
 #pragma once
-// The level generator's core: deals levels for each game mode from its settings, keeps those the
+// The level generator's core: deals boards for each game mode from its settings, keeps those the
 // solver proves solvable with a proven shortest solution, drops already won boards and
-// duplicates (holder order does not matter), orders each mode by difficulty and writes the level
-// files, the stored solutions and the allowed times. The same seed gives the same bytes.
+// duplicates (holder order does not matter), rates each with the player model, chooses and
+// orders a mode's levels along its difficulty curve (curve.h) after the mode's lessons, and
+// writes the level files, the stored solutions and the allowed times. The same seed gives the
+// same bytes, whatever the thread count.
 //
-// A level is a solved board of `groups` full holders and `extra` empty ones, scrambled by
-// `swaps` exchanges of two balls picked anywhere (legal moves or not), with its colours renamed
-// at random. Difficulty: the shortest solution's length, then the solver's effort.
+// A dealt board is a solved board of `groups` full holders and `extra` empty ones (no more
+// holders than max_holders), scrambled by `swaps` exchanges of two balls picked anywhere (legal
+// moves or not), with its colours renamed at random. A mode deals `pool` boards for each level it
+// wants and keeps the ones that fit the curve best.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +18,8 @@
 
 #include "core/solver/Zorvan_LevelGenerator.h"
 #include "core/solver/board.h"
+#include "core/solver/curve.h"
+#include "core/solver/player_model.h"
 #include "core/solver/solver.h"
 
 namespace zorvan::solver {
@@ -22,13 +27,22 @@ namespace zorvan::solver {
 struct ModePlan {
   std::string name;  // "Easy": names the files and the LevelTime entry
   Zorvan_LevelGenerator settings;
+  // The mode's first levels, in order (each teaching one thing), before the dealt ones; they
+  // count towards _targetLevelCount and follow the same rules. Their capacity is the generator's.
+  std::vector<Board> lessons;
+  // Dealt boards that the player model wins less often than this are left out.
+  double min_success = 0;
 };
 
 struct GeneratorOptions {
   uint64_t seed = 1;
-  int capacity = 4;  // holder capacity and balls per group
-  int threads = 1;   // solver threads; the output does not depend on it
+  int capacity = 4;      // holder capacity and balls per group
+  int max_holders = 14;  // holders of a level at most
+  int threads = 1;       // solver and player threads; the output does not depend on it
+  int pool = 4;          // boards dealt and rated per level wanted, at least 1
   SolveOptions solve;
+  PlayerModelOptions player;
+  CurveRules curve;
   // Called after each batch: the mode, levels kept so far, the mode's target.
   std::function<void(const std::string& mode, int kept, int target)> progress;
 };
@@ -36,26 +50,40 @@ struct GeneratorOptions {
 struct GeneratedLevel {
   Board board;
   SolveResult solution;  // proven shortest; moves index board.holders
+  PlayerRating rating;
 };
+
+// What the curve and the reports look at of a level.
+CurvePoint PointOf(const GeneratedLevel& level);
 
 struct GeneratedMode {
   std::string name;
-  std::vector<GeneratedLevel> levels;  // easiest first; level number = position + 1
+  std::vector<GeneratedLevel> levels;  // in play order; level number = position + 1
+  // Every rated dealt board the levels were chosen from, lessons not included.
+  std::vector<GeneratedLevel> pool;
   // What became of the dealt boards.
   int dealt = 0;
   int already_won = 0;
   int duplicates = 0;
   int unsolvable = 0;
   int unproven = 0;  // solved, but the shortest length was not proven within the budget
+  int too_hard = 0;  // won by the player model less often than the mode's min_success
 };
 
 // Empty when the settings can be used, else which mode and field is wrong.
 std::string CheckPlan(const ModePlan& plan);
 
-// Throws std::invalid_argument when CheckPlan refuses a plan. A mode that runs out of new
-// boards (after 50 deals per level wanted) keeps the levels it has.
+// Throws std::invalid_argument when CheckPlan refuses a plan, when a plan's most colours with its
+// fewest empty holders make more than max_holders holders, or for a lesson that is not a proper
+// level (refused by CheckBoard, with too many holders, with a colour that has not `capacity` balls,
+// won, a repeat, or without a proven shortest solution). A mode that runs out of new boards (after
+// 50 deals per board wanted) keeps the levels it has.
 std::vector<GeneratedMode> Generate(const std::vector<ModePlan>& plans,
                                     const GeneratorOptions& options);
+
+// Solves each level that has no solution yet, then rates each solved one with the player model
+// (par: its solution's length, seed: options.seed), on options.threads threads.
+void RateLevels(std::vector<GeneratedLevel>& levels, const GeneratorOptions& options);
 
 // Seconds allowed for a level whose shortest solution has `moves` moves: 30 s plus 4 s a move,
 // rounded up to a whole multiple of 5 s.
@@ -64,8 +92,9 @@ float AllowedSeconds(int moves);
 // {"levels":[{"no":1,"map":[{"values":[0,1,2,3]},{"values":[]}]}, ...]}, one level a line.
 std::string LevelFileText(const GeneratedMode& mode);
 
-// {"levels":[{"no":1,"length":7,"optimal":true,"expanded":42,"moves":[[0,4],[2,4]]}, ...]}:
-// per level its shortest solution as [from, to] holder indices of its map, 0-based.
+// {"levels":[{"no":1,"length":7,"optimal":true,"expanded":42,"score":12.5,"moves":[[0,4],[2,4]]},
+// ...]}: per level its shortest solution as [from, to] holder indices of its map, 0-based, and
+// the player model's score (ShownScore).
 std::string SolutionFileText(const GeneratedMode& mode);
 
 // {"Easy":[0.0,35.0,...],"Normal":[...],...}: per mode the allowed seconds indexed by level
@@ -74,5 +103,8 @@ std::string LevelTimeText(const std::vector<GeneratedMode>& modes);
 
 // The key under which two boards that differ only in holder order are the same level.
 std::string CanonicalKey(const Board& board);
+
+// Colour groups of a board: the largest group id + 1.
+int Colours(const Board& board);
 
 }  // namespace zorvan::solver

@@ -63,7 +63,7 @@ frames 1
       "ok",
       "ok",
       "ok",
-      "error: bad number \"9\": the board has 5 holders, 0 to 4",
+      "error: bad number \"9\": the board has 4 holders, 0 to 3",
       "error: bad number \"x\": frames takes a whole number",
       "error: bad number \"-1\": wait takes seconds",
       "error: bad number \"two\"",

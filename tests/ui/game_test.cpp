@@ -135,13 +135,13 @@ TEST_F(GameScreensTest, TheBackKeyGoesBackOneStepOnTheTopmostScreen) {
   EXPECT_FALSE(PopUp().Showing()) << "the menu button behind the dialog did not answer too";
 }
 
-// Level 1 of Easy allows 45 s: the first running frame shows 00:44, the failed panel comes in
+// Level 1 of Easy allows 35 s: the first running frame shows 00:34, the failed panel comes in
 // the frame that leaves less than a second, the board stays playable, a video is asked for once
 // below 7 s, and more time needs a watched video.
 TEST_F(GameScreensTest, RunningOutOfTimeShowsTheFailedPanelAndMoreTimeNeedsAWatchedVideo) {
   testsupport::FakeAds& ads = AddAds();
   OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
-  EXPECT_EQ(TextOf("TimerText"), "00:44");
+  EXPECT_EQ(TextOf("TimerText"), "00:34");
   auto* timer = eng.FindObjectOfType<TimeManager>();
   ASSERT_TRUE(eng.StepUntil([&] { return timer->CurrentTime() < 7; }));
   EXPECT_EQ(ads.Count("LoadRewardedVideo"), 1);
@@ -188,7 +188,7 @@ TEST_F(GameScreensTest, TheTutorialComesOnTheVeryFirstGameOnlyAndHoldsTheTimerUn
   ASSERT_TRUE(Settle(&tutorial, Zorvan_ShowState::Hide));
   EXPECT_FALSE(TimeManager::Timeover) << "closing it starts the level";
   eng.Step();
-  EXPECT_EQ(TextOf("TimerText"), "00:44");
+  EXPECT_EQ(TextOf("TimerText"), "00:34");
 
   ASSERT_TRUE(Press("Restart"));
   eng.Step();

@@ -1,0 +1,260 @@
+#include "core/solver/player_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace zorvan::solver {
+namespace {
+
+constexpr double kWonLooks = 1000;
+constexpr double kTie = 1e-9;
+// What a move itself is worth to the player, beside how the board looks after it.
+constexpr double kFillsOwnColour = 0.25;    // onto a ball of its own colour
+constexpr double kCompletes = 0.5;          // and that holder is now full of one colour
+constexpr double kFreesHolder = 0.25;       // the holder it leaves is now empty
+constexpr double kFreesColour = 0.25;       // the holder it leaves now holds one colour only
+constexpr double kSplitsPureStack = -0.75;  // from a holder of one colour into an empty one
+constexpr double kMovesBack = -1.0;         // straight back where it came from
+constexpr double kSeenBefore = -1.5;        // to a board this game has already seen
+constexpr double kWorse = 0.5;              // a drop in looks the player notices
+constexpr int kCircling = 6;  // moves in a row onto boards seen before, and the player restarts
+
+uint64_t Mix(uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+bool OneColour(const std::vector<int>& balls) {
+  return std::all_of(balls.begin(), balls.end(), [&](int g) { return g == balls.front(); });
+}
+
+class Player {
+ public:
+  Player(const Board& board, Random& random, const PlayerModelOptions& options)
+      : board_(board), random_(random), options_(options) {
+    int groups = 0;
+    for (auto& balls : board_.holders) {
+      balls.reserve(static_cast<size_t>(board_.capacity) + 1);
+      for (int g : balls) groups = std::max(groups, g + 1);
+    }
+    best_run_.resize(static_cast<size_t>(groups));
+    codes_.resize(board_.holders.size());
+  }
+
+  PlayRecord Play(int budget) {
+    PlayRecord record;
+    const Board start = board_;
+    std::vector<Move> history;
+    seen_.insert(Key());
+    std::vector<Move> legal;
+    std::vector<double> value;
+    int circling = 0;  // moves in a row that came back to a board seen before
+    while (!IsWon(board_)) {
+      if (record.moves >= budget) return record;
+      LegalMoves(legal);
+      if (legal.empty() || circling >= kCircling) {
+        // A dead end, or going round in circles: start the level again, remembering the boards.
+        if (history.empty()) return record;
+        board_ = start;
+        history.clear();
+        circling = 0;
+        ++record.restarts;
+        continue;
+      }
+      const Move* last = history.empty() ? nullptr : &history.back();
+      value.clear();
+      for (const Move& m : legal) {
+        double v = Preference(m);
+        if (last && m.from == last->to && m.to == last->from) v += kMovesBack;
+        Apply(board_, m);
+        if (seen_.count(Key())) v += kSeenBefore;
+        v += Lookahead(options_.lookahead - 1);
+        TakeBack(m);
+        value.push_back(v);
+      }
+      const double before = Looks();
+      const Move chosen = Choose(legal, value);
+      Apply(board_, chosen);
+      ++record.moves;
+      history.push_back(chosen);
+      const bool repeated = !seen_.insert(Key()).second;
+      circling = repeated ? circling + 1 : 0;
+      if (IsWon(board_)) break;
+      if (Looks() < before - kWorse && random_.Below(1000) < options_.undo * 1000) {
+        TakeBack(chosen);
+        history.pop_back();
+        ++record.undos;
+      }
+    }
+    record.won = true;
+    return record;
+  }
+
+ private:
+  void LegalMoves(std::vector<Move>& out) const {
+    out.clear();
+    const int n = static_cast<int>(board_.holders.size());
+    for (int from = 0; from < n; ++from) {
+      for (int to = 0; to < n; ++to) {
+        if (IsLegal(board_, {from, to})) out.push_back({from, to});
+      }
+    }
+  }
+
+  // The move that `m` was, taken back.
+  void TakeBack(Move m) {
+    auto& to = board_.holders[m.to];
+    board_.holders[m.from].push_back(to.back());
+    to.pop_back();
+  }
+
+  double Preference(Move m) const {
+    const auto& from = board_.holders[m.from];
+    const auto& to = board_.holders[m.to];
+    double v = 0;
+    if (to.empty()) {
+      if (OneColour(from)) v += kSplitsPureStack;
+    } else {
+      v += kFillsOwnColour;
+      if (static_cast<int>(to.size()) + 1 == board_.capacity && OneColour(to)) v += kCompletes;
+    }
+    if (from.size() == 1) {
+      v += kFreesHolder;
+    } else if (!OneColour(from) && std::all_of(from.begin(), from.end() - 1,
+                                               [&](int g) { return g == from.front(); })) {
+      v += kFreesColour;
+    }
+    return v;
+  }
+
+  // How far along the board looks: for each colour its tallest stack standing on the bottom
+  // of a holder, less half a point for each ball lying on top of another colour's stack, half a
+  // point for each empty holder and one for each full holder of one colour.
+  double Looks() {
+    if (IsWon(board_)) return kWonLooks;
+    std::fill(best_run_.begin(), best_run_.end(), 0);
+    double looks = 0;
+    for (const auto& balls : board_.holders) {
+      if (balls.empty()) {
+        looks += 0.5;
+        continue;
+      }
+      size_t run = 1;
+      while (run < balls.size() && balls[run] == balls.front()) ++run;
+      int& best = best_run_[static_cast<size_t>(balls.front())];
+      best = std::max(best, static_cast<int>(run));
+      looks -= 0.5 * static_cast<double>(balls.size() - run);
+      if (run == balls.size() && static_cast<int>(run) >= board_.capacity) looks += 1;
+    }
+    for (int best : best_run_) looks += best;
+    return looks;
+  }
+
+  // The best the board can look within `depth` more moves (or fewer).
+  double Lookahead(int depth) {
+    const double now = Looks();
+    if (depth <= 0 || now >= kWonLooks) return now;
+    double best = now;
+    const int n = static_cast<int>(board_.holders.size());
+    for (int from = 0; from < n; ++from) {
+      for (int to = 0; to < n; ++to) {
+        const Move m{from, to};
+        if (!IsLegal(board_, m)) continue;
+        Apply(board_, m);
+        best = std::max(best, Lookahead(depth - 1));
+        TakeBack(m);
+      }
+    }
+    return best;
+  }
+
+  Move Choose(const std::vector<Move>& legal, const std::vector<double>& value) {
+    const int n = static_cast<int>(legal.size());
+    if (random_.Below(1000) < options_.careless * 1000) return legal[random_.Below(n)];
+    const double top = *std::max_element(value.begin(), value.end());
+    int ties = 0;
+    for (double v : value) ties += v >= top - kTie;
+    int pick = random_.Below(ties);
+    for (int i = 0; i < n; ++i) {
+      if (value[i] >= top - kTie && pick-- == 0) return legal[i];
+    }
+    return legal.back();
+  }
+
+  // The board as a player remembers it: holder order does not matter.
+  uint64_t Key() {
+    for (size_t h = 0; h < board_.holders.size(); ++h) {
+      uint64_t code = 0x51ed27;
+      for (int g : board_.holders[h]) code = Mix(code * 31 + static_cast<uint64_t>(g) + 1);
+      codes_[h] = code;
+    }
+    std::sort(codes_.begin(), codes_.end());
+    uint64_t key = 0;
+    for (uint64_t c : codes_) key = Mix(key ^ c);
+    return key;
+  }
+
+  Board board_;
+  Random& random_;
+  const PlayerModelOptions& options_;
+  std::vector<int> best_run_;
+  std::vector<uint64_t> codes_;
+  std::unordered_set<uint64_t> seen_;
+};
+
+uint64_t BoardSeed(const Board& board, uint64_t seed) {
+  uint64_t h = Mix(seed + 0x9e3779b97f4a7c15ull);
+  for (const auto& balls : board.holders) {
+    for (int g : balls) h = Mix(h ^ (static_cast<uint64_t>(g) + 1));
+    h = Mix(h ^ 0xff);
+  }
+  return h;
+}
+
+}  // namespace
+
+int MoveBudget(int par, const PlayerModelOptions& options) {
+  return static_cast<int>(std::ceil(par * options.budget_factor)) + options.budget_extra;
+}
+
+PlayRecord PlayOnce(const Board& board, int budget, Random& random,
+                    const PlayerModelOptions& options) {
+  return Player(board, random, options).Play(budget);
+}
+
+PlayerRating RateLevel(const Board& board, int par, uint64_t seed,
+                       const PlayerModelOptions& options) {
+  PlayerRating r;
+  r.par = par;
+  r.budget = MoveBudget(par, options);
+  r.plays = std::max(1, options.plays);
+  const uint64_t base = BoardSeed(board, seed);
+  double waste = 0;
+  double over = 0;
+  int undos = 0;
+  int restarts = 0;
+  for (int game = 0; game < r.plays; ++game) {
+    Random random(Mix(base + static_cast<uint64_t>(game)));
+    const PlayRecord p = PlayOnce(board, r.budget, random, options);
+    undos += p.undos;
+    restarts += p.restarts;
+    if (p.won) {
+      ++r.wins;
+      over += p.moves - par;
+      waste += r.budget > par ? std::clamp(double(p.moves - par) / (r.budget - par), 0.0, 1.0) : 0;
+    } else {
+      waste += 1;
+    }
+  }
+  r.success = double(r.wins) / r.plays;
+  r.moves_over_par = r.wins ? over / r.wins : 0;
+  r.undos = double(undos) / r.plays;
+  r.restarts = double(restarts) / r.plays;
+  r.score = 60 * (1 - r.success) + 30 * waste / r.plays + 10 * r.undos / (r.undos + 1);
+  return r;
+}
+
+}  // namespace zorvan::solver
