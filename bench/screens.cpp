@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
   Measure(eng, "game scene with a pop-up up", frames);
   Zorvan_SharedUIManager::PopUpPanel()->Hide(false, nullptr);
   autoplay::SolveAndPlay();
-  eng.Step(60 * 12);
+  // The panel comes once the holders have left; the interstitial shown after a level goes away
+  // on its own 5 s later. Steady frames start after both.
+  eng.Step(60 * 30);
   Measure(eng, "game scene, level-complete panel up", frames);
   engine::ClosePrefs();
   return failures == 0 ? 0 : 1;
