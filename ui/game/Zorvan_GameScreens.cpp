@@ -111,16 +111,20 @@ void Zorvan_GamePlayPanel::OnClickSkip() {
 }
 
 void Zorvan_GamePlayPanel::skiplevel() {
-  if (const auto* level = Zorvan_LevelManager::Instance())
+  if (const auto* level = Zorvan_LevelManager::Instance()) {
     Zorvan_ResourceManager::CompleteLevel(level->GameMode(), level->Level().no);
+    level->ForgetStoredMoves();
+  }
   Game::Zorvan_UIManager::Instance()->LoadNextLevel();
   LoadRewardedVideo();
 }
 
 void Zorvan_GamePlayPanel::OnClickRestart() {
   const auto* level = Zorvan_LevelManager::Instance();
-  if (level != nullptr)
+  if (level != nullptr) {
+    level->ForgetStoredMoves();  // a restart starts the level afresh
     MyGame::Zorvan_GameManager::LoadGam2({level->GameMode(), level->Level()}, false, 1);
+  }
   ShowInterstitial();
 }
 
