@@ -54,20 +54,21 @@ void Zorvan_LevelManager::LoadLevel() {
   const auto& positions = GenerateGrid();
   auto& eng = engine::Engine::Get();
   const int look = PrefKeys::Read(PrefKeys::BALL_LOOK);
-  const engine::Template& ballTemplate =
-      look > 0 && static_cast<size_t>(look) < _ballLooks.size() ? _ballLooks[look] : _ballTemplate;
+  const auto* lookSprites =
+      look > 0 && static_cast<size_t>(look) <= _ballLooks.size() ? &_ballLooks[look - 1] : nullptr;
   for (size_t i = 0; i < _level.map.size(); ++i) {
     const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2{};
     Zorvan_Holder* holder = CreateHolder(at);
     if (holder == nullptr) continue;
     std::vector<Zorvan_Ball*> balls;
     for (const int32_t g : _level.map[i].values) {
-      engine::Object* bo = eng.Instantiate(ballTemplate);
+      engine::Object* bo = eng.Instantiate(_ballTemplate);
       auto* ball = bo != nullptr ? bo->GetComponent<Zorvan_Ball>() : nullptr;
       if (ball == nullptr) {
         engine::LogError("the ball template has no Zorvan_Ball");
         continue;
       }
+      if (lookSprites != nullptr) ball->SetGroupSprites(*lookSprites);
       ball->GroupId(g);
       balls.push_back(ball);
     }

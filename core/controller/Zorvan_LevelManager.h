@@ -17,6 +17,7 @@
 #include "platform/engine/scene.h"
 #include "platform/world/audio_clip.h"
 #include "platform/world/camera.h"
+#include "platform/world/sprite.h"
 
 class Zorvan_LevelManager : public engine::Component {
  public:
@@ -134,8 +135,9 @@ class Zorvan_LevelManager : public engine::Component {
   engine::Ref<engine::Camera> _camera;
   engine::Template _holderTemplate;
   engine::Template _ballTemplate;
-  // The ball looks a player may choose (entry 0 the default look); the stored choice picks one.
-  std::vector<engine::Template> _ballLooks;
+  // The ball looks a player may choose besides the ball template's own: per look, the picture of
+  // each group. The stored choice (1 for the first of these, 0 for the template's) picks one.
+  std::vector<std::vector<std::shared_ptr<const engine::Sprite>>> _ballLooks;
   std::shared_ptr<const engine::AudioClip> _winClip;
   ::GameMode _gameMode = ::GameMode::Easy;
   ::Level _level;

@@ -80,6 +80,9 @@ void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
   v("_undoBtn", _undoBtn);
   v("_lvlTxt", _lvlTxt);
   v("_CoinTxt", _CoinTxt);
+  v("_hintBtn", _hintBtn);
+  v("_boosterBtn", _boosterBtn);
+  v("_movesTxt", _movesTxt);
 }
 
 void Zorvan_GamePlayPanel::OnStart() {
@@ -95,6 +98,7 @@ void Zorvan_GamePlayPanel::OnUpdate() {
     const std::string coins = std::to_string(PrefKeys::Read(PrefKeys::COINS));
     if (coins != _CoinTxt->GetText()) _CoinTxt->SetText(coins);
   }
+  UpdateHelp();
 }
 
 void Zorvan_GamePlayPanel::OnClickUndo() {

@@ -18,6 +18,7 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
     ::Level Level;
     bool Locked = false;
     bool Completed = false;
+    int Stars = 0;  // the best stars earned, 0 to 3
   };
 
   engine::Event<Zorvan_LevelTileUI*> Clicked;
@@ -34,6 +35,8 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   engine::Ref<engine::Object> _completeMark;
   engine::Ref<engine::Object> _lockMark;
   engine::Ref<engine::Image> _fillImg;
+  // The tile's three stars: gold as many as earned, the rest dim; none shown before a star.
+  std::vector<engine::Ref<engine::Image>> _stars;
   ViewModel _mViewModel;
 };
 
