@@ -88,7 +88,7 @@ void Zorvan_LevelManager::OnUpdate() {
       if (const engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world))
         holder = hit->GetObject()->GetComponent<Zorvan_Holder>();
     }
-    if (_shownHint) EndHint(holder);
+    if (_shownHint && engine::Engine::Get().FrameCount() != _hintFrame) EndHint(holder);
     if (holder != nullptr) OnClickHolder(holder);
   }
   if (_currentState == State::Playing && _analysis.Step()) AnalysisAdvanced();

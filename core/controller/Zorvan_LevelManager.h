@@ -149,6 +149,7 @@ class Zorvan_LevelManager : public engine::Component {
   zorvan::solver::Analysis _analysis;
   bool _deadRaised = false;  // NoMoreMoves raised for the board as it is
   std::optional<zorvan::solver::Move> _shownHint;
+  uint64_t _hintFrame = 0;  // a press in the frame that showed the hint (the one that asked) stays
   bool _extraHolder = false;
   int _storedPar = 0;  // from the catalogue, read when the scene opens
 };

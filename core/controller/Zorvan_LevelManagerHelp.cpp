@@ -9,6 +9,7 @@
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/base/log.h"
+#include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 
 namespace {
@@ -145,6 +146,7 @@ void Zorvan_LevelManager::ShowHint(const Hint& hint) {
   }
   to->SetHintMark(true);
   _shownHint = hint.move;
+  _hintFrame = engine::Engine::Get().FrameCount();
 }
 
 void Zorvan_LevelManager::ClearHint() {
