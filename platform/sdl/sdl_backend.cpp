@@ -20,6 +20,7 @@
 #include "platform/sdl/painter.h"
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
+#include "platform/world/screen.h"
 #include "platform/world/vibration.h"
 
 namespace engine::sdl {
@@ -161,6 +162,14 @@ void SdlBackend::InstallServices() {
   Vibration().SetSupported(true);
   Vibration().SetHandler(nullptr);
   Browser().SetHandler(OpenWithXdgOpen);
+  // Never sleeping: the desktop's screen saver stays off while the window is open.
+  Screen().SetHandler([](int timeout) {
+    if (timeout == ScreenService::NeverSleep) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+  });
   SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
 

@@ -166,7 +166,7 @@ TEST_F(HelpScreensTest, TheSettingsPanelSwitchesAndSellsBallLooks) {
   AddAds();
   Open("Zorvan_MainMenu");
   PrefKeys::Write(PrefKeys::COINS, 250);
-  ASSERT_TRUE(Press("Settings"));
+  ASSERT_TRUE(TapObject(*Find("Settings")));
   auto* panel = Find("SettingsPanel")->GetComponent<Zorvan_ShowHidable>();
   ASSERT_TRUE(Settle(panel, Zorvan_ShowState::Show));
   EXPECT_EQ(TextOf("settingsCoins"), "Coins: 250");
