@@ -1,5 +1,7 @@
 #include "core/solver/analysis.h"
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace zorvan::solver {
@@ -48,6 +50,17 @@ void Analysis::Clear() {
   path_.clear();
   pathShortest_ = false;
   verdict_ = Verdict::Unknown;
+}
+
+void Analysis::Finish() {
+  // In small pieces, so that the time limit is kept to a fraction of a millisecond.
+  constexpr size_t kPiece = 250;
+  const auto started = std::chrono::steady_clock::now();
+  for (size_t spent = 0; task_ && spent < budget_.waitExpansions; spent += kPiece) {
+    Step(std::min(kPiece, budget_.waitExpansions - spent));
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - started;
+    if (budget_.waitSeconds > 0 && waited.count() >= budget_.waitSeconds) break;
+  }
 }
 
 bool Analysis::Step(size_t expansions) {

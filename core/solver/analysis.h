@@ -26,8 +26,10 @@ struct AnalysisBudget {
   size_t memoryBytes = size_t{3} << 20 | size_t{3} << 18;  // 3.75 MB
   // States expanded per frame slice (about 1 ms on a desktop).
   size_t frameExpansions = 1000;
-  // States a caller that waits for the answer may still expand (about 16 ms on a desktop).
-  size_t waitExpansions = 20000;
+  // What a caller that waits for the answer (the hint button) may still spend: states expanded,
+  // and wall time (0: no limit), whichever ends first; so a slow device answers in time too.
+  size_t waitExpansions = 15000;
+  double waitSeconds = 0.015;
 };
 
 class Analysis {
@@ -56,7 +58,7 @@ class Analysis {
   bool Step() { return Step(budget_.frameExpansions); }
   bool Step(size_t expansions);
   // Works up to the waiting budget for an answer: a verdict and, where there is one, a hint.
-  void Finish() { Step(budget_.waitExpansions); }
+  void Finish();
   // No more work will be done for this board.
   bool Finished() const { return !task_.has_value(); }
 
