@@ -270,8 +270,12 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
     why = "they were stored for another version of the level";
     s.reset();
   }
+  // The holders celebrated on the way (as the controller tests it): a move's two taps run the
+  // completion test on both its holders.
+  std::vector<bool> celebrated;
   if (s) {
     if (s->extraHolder) board.holders.emplace_back();
+    celebrated.assign(board.holders.size(), false);
     for (size_t i = 0; i < s->moves.size(); ++i) {
       const auto m = s->moves[i];
       if (!zorvan::solver::IsLegal(board, m)) {
@@ -280,7 +284,10 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
         s.reset();
         break;
       }
+      const auto from = static_cast<size_t>(m.from), to = static_cast<size_t>(m.to);
+      if (zorvan::solver::IsComplete(board.holders[from], board.capacity)) celebrated[from] = true;
       zorvan::solver::Apply(board, m);
+      if (zorvan::solver::IsComplete(board.holders[to], board.capacity)) celebrated[to] = true;
     }
   }
   if (s && (s->extraHolder || !s->moves.empty()) && zorvan::solver::IsWon(board)) {
@@ -310,10 +317,13 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
     _undoStack.push({from, to, ball});
     _playedMoves.push_back(m);
   }
-  // Holders completed before the level was left keep their sparkles (celebrated then).
-  for (const auto& h : _holders) {
-    if (!h || !CheckHolderFullwithsameItem(h.get())) continue;
+  // Holders celebrated before the level was left stay celebrated, with their sparkles while
+  // they are still complete.
+  for (size_t i = 0; i < _holders.size() && i < celebrated.size(); ++i) {
+    Zorvan_Holder* h = _holders[i].get();
+    if (h == nullptr || !celebrated[i]) continue;
     h->FullwithsameId = true;
+    if (!CheckHolderFullwithsameItem(h)) continue;
     for (const auto& b : h->Balls()) {
       if (b) b->Celebrate();
     }
