@@ -113,6 +113,20 @@ TEST_F(HelpScreensTest, ALostBoardGetsTheNoticeAndAFreeAnswer) {
   EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Easy), 7);
 }
 
+// A level brought back at a dead end gets the notice as soon as it opens.
+TEST_F(HelpScreensTest, ALevelBroughtBackLostGetsTheNoticeAtOnce) {
+  AddAds();
+  const ::Level level = MakeLevel({{0, 1, 0, 1}, {1, 0, 1, 0}, {2, 3}, {}}, 7);
+  OpenGame(GameMode::Easy, level);
+  autoplay::TapHolder(Level(), 2);
+  autoplay::TapHolder(Level(), 3);
+  ASSERT_TRUE(eng.StepUntil([&] { return PopUp().Showing(); }, 600));
+  OpenGame(GameMode::Easy, level);  // as after the menu
+  EXPECT_EQ(Level().Moves(), 1);
+  ASSERT_TRUE(eng.StepUntil([&] { return PopUp().Showing(); }, 600));
+  EXPECT_EQ(PopUp().MViewModel().Title, "No more moves");
+}
+
 TEST_F(HelpScreensTest, TheExtraTubeIsBoughtOncePerLevel) {
   AddAds();
   PrefKeys::Write(PrefKeys::COINS, 120);
