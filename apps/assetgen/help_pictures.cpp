@@ -1,6 +1,6 @@
 // The pictures of the player's help: the bottom bar's hint and extra-tube icons, the settings
-// gear, the star of the level tiles and the heads-up display, the arrow a hint puts over its
-// target tube, and the ball looks that coins unlock (each keeps its group's colour and symbol).
+// gear, the arrow a hint puts over its target tube, and the ball looks that coins unlock (each
+// keeps its group's colour and symbol).
 #include <cstdio>
 
 #include "apps/assetgen/pictures.h"
@@ -54,21 +54,6 @@ Canvas IconSettings() {
     const bool tooth = std::fabs(a - kPi / 8) <= kPi / 16;
     return r >= 12 && r <= (tooth ? 38.0f : 29.0f);
   });
-}
-
-std::vector<P> StarPoints(float outer, float inner) {
-  std::vector<P> v;
-  for (int i = 0; i < 10; ++i) {
-    const float a = kPi / 2 + kPi / 5 * static_cast<float>(i);
-    const float r = i % 2 == 0 ? outer : inner;
-    v.push_back({r * std::cos(a), r * std::sin(a)});
-  }
-  return v;
-}
-
-Canvas Star() {
-  const std::vector<P> star = StarPoints(30, 12.5f);
-  return White(64, [&](P p) { return InPolygon(p, star); });
 }
 
 // The hint's mark over its target tube: a gold arrow pointing down, outlined in dark ink so it
@@ -157,7 +142,6 @@ std::vector<Picture> PaintHelpPictures() {
   out.push_back({"sprites/ui/icon_hint.png", IconHint()});
   out.push_back({"sprites/ui/icon_tube.png", IconTube()});
   out.push_back({"sprites/ui/icon_settings.png", IconSettings()});
-  out.push_back({"sprites/ui/star.png", Star()});
   out.push_back({"sprites/help/hint_arrow.png", HintArrow()});
   for (size_t look = 0; look < BallLookNames().size(); ++look) {
     for (int g = 0; g < kGroupCount; ++g) {

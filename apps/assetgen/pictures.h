@@ -30,7 +30,7 @@ std::vector<Picture> PaintPictures();
 // The user-interface pictures under sprites/ui/ (ui_pictures.cpp).
 std::vector<Picture> PaintUiPictures();
 // The pictures of the player's help (help_pictures.cpp): the hint and extra-tube icons, the
-// settings gear, the star, the hint's arrow over a tube, and the ball looks that coins unlock.
+// settings gear, the hint's arrow over a tube, and the ball looks that coins unlock.
 std::vector<Picture> PaintHelpPictures();
 // The ball looks besides the first: their names (folder names under sprites/balls/).
 const std::vector<std::string>& BallLookNames();

@@ -172,7 +172,8 @@ TEST_F(HelpScreensTest, HintsWinInParForThreeStarsOnTheTile) {
   levels->GameMode(GameMode::Normal);
   const auto& tile = *levels->Tiles()[0];
   EXPECT_EQ(tile.MViewModel().Stars, 3);
-  EXPECT_TRUE(tile.GetObject()->Children().back()->ActiveSelf()) << "its stars are shown";
+  EXPECT_TRUE(Find("Stars")->ActiveSelf()) << "its stars are shown";
+  EXPECT_EQ(TextOf("Stars"), "\u2605\u2605\u2605");
   EXPECT_EQ(levels->Tiles()[1]->MViewModel().Stars, 0);
 }
 

@@ -21,7 +21,7 @@ void Zorvan_LevelTileUI::Visit(engine::FieldVisitor& v) {
   v("_completeMark", _completeMark);
   v("_lockMark", _lockMark);
   v("_fillImg", _fillImg);
-  v("_stars", _stars);
+  v("_starsTxt", _starsTxt);
 }
 
 void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
@@ -33,11 +33,13 @@ void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
   }
   if (_completeMark) _completeMark->SetActive(v.Completed);
   if (_lockMark) _lockMark->SetActive(v.Locked);
-  for (size_t i = 0; i < _stars.size(); ++i) {
-    if (!_stars[i]) continue;
-    _stars[i]->GetObject()->SetActive(v.Stars > 0);
-    _stars[i]->SetColor(static_cast<int>(i) < v.Stars ? engine::Color{1.0f, 0.79f, 0.2f, 1}
-                                                      : engine::Color{0.1f, 0.14f, 0.2f, 0.35f});
+  if (_starsTxt) {
+    _starsTxt->GetObject()->SetActive(v.Stars > 0);
+    if (v.Stars > 0) {
+      std::string stars;
+      for (int i = 0; i < 3; ++i) stars += i < v.Stars ? "\u2605" : "\u2606";
+      _starsTxt->SetText(stars);
+    }
   }
   _mViewModel = std::move(v);
 }

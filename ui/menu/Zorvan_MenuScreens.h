@@ -35,8 +35,8 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   engine::Ref<engine::Object> _completeMark;
   engine::Ref<engine::Object> _lockMark;
   engine::Ref<engine::Image> _fillImg;
-  // The tile's three stars: gold as many as earned, the rest dim; none shown before a star.
-  std::vector<engine::Ref<engine::Image>> _stars;
+  // The stars earned, as three star signs filled or hollow; hidden before the first star.
+  engine::Ref<engine::Text> _starsTxt;
   ViewModel _mViewModel;
 };
 
