@@ -10,6 +10,7 @@
 #include "ui/panels/Zorvan_BackKey.h"
 #include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/panels/Zorvan_GridLayout.h"
+#include "ui/settings/Zorvan_SettingsPanel.h"
 #include "ui/start/Zorvan_SharedUI.h"
 #include "ui/start/Zorvan_Splash.h"
 
@@ -27,6 +28,10 @@ void RegisterClickHandlers() {
                                      [](GP& p, const A&) { p.OnClickRestart(); });
   Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickMenu",
                                      [](GP& p, const A&) { p.OnClickMenu(); });
+  Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickHint",
+                                     [](GP& p, const A&) { p.OnClickHint(); });
+  Zorvan_ClickAction::AddHandler<GP>("Zorvan_GamePlayPanel.OnClickBooster",
+                                     [](GP& p, const A&) { p.OnClickBooster(); });
   using LC = Zorvan_LevelCompletePanel;
   Zorvan_ClickAction::AddHandler<LC>("Zorvan_LevelCompletePanel.OnClickContinue",
                                      [](LC& p, const A&) { p.OnClickContinue(); });
@@ -50,6 +55,17 @@ void RegisterClickHandlers() {
                                       [](GMP& p, const A& a) { p.OnClickButton(a.argument); });
   Zorvan_ClickAction::AddHandler<Zorvan_ShowHidable>(
       "Zorvan_ShowHidable.Exit", [](Zorvan_ShowHidable& p, const A&) { p.Exit(); });
+  Zorvan_ClickAction::AddHandler<Zorvan_ShowHidable>("Zorvan_ShowHidable.Open",
+                                                     [](Zorvan_ShowHidable& p, const A&) {
+                                                       if (!p.Showing()) p.Show(true, nullptr);
+                                                     });
+  using SP = Zorvan_SettingsPanel;
+  Zorvan_ClickAction::AddHandler<SP>("Zorvan_SettingsPanel.OnClickTimer",
+                                     [](SP& p, const A&) { p.OnClickTimer(); });
+  Zorvan_ClickAction::AddHandler<SP>("Zorvan_SettingsPanel.OnClickSound",
+                                     [](SP& p, const A&) { p.OnClickSound(); });
+  Zorvan_ClickAction::AddHandler<SP>("Zorvan_SettingsPanel.OnClickLook",
+                                     [](SP& p, const A& a) { p.OnClickLook(a.argument); });
   Zorvan_ClickAction::AddHandler<Zorvan_Splash>("Zorvan_Splash.OnClickYes",
                                                 [](Zorvan_Splash& s, const A&) { s.OnClickYes(); });
   Zorvan_ClickAction::AddHandler<Zorvan_Splash>("Zorvan_Splash.OnClickNo",
@@ -96,6 +112,7 @@ void RegisterGameComponents() {
   r.Register<Game::Zorvan_UIManager>("Game.Zorvan_UIManager");
   r.Register<Zorvan_GamePlayPanel>("Zorvan_GamePlayPanel");
   r.Register<Zorvan_LevelCompletePanel>("Zorvan_LevelCompletePanel");
+  r.Register<Zorvan_SettingsPanel>("Zorvan_SettingsPanel");
   RegisterClickHandlers();
 
   MyGame::Zorvan_GameManager::SharedLoadingPanel = []() -> MyGame::LoadingCurtain* {

@@ -59,11 +59,18 @@ Canvas PaintBallBody(unsigned rgb) {
 }
 
 void PaintBallAt(Canvas& c, P centre, float radius, int g) {
+  const float k = kBallRadius / radius;
+  auto local = [=](P p) { return P{(p.x - centre.x) * k, (p.y - centre.y) * k}; };
+  const Rgba base = Hex(kGroups[g].rgb);
+  c.Paint([&](P p) { return InBall(local(p)); }, [&](P p) { return BallShade(local(p), base); });
+  PaintSymbolAt(c, centre, radius, g);
+}
+
+void PaintSymbolAt(Canvas& c, P centre, float radius, int g) {
   const Group& group = kGroups[g];
   const float k = kBallRadius / radius;
   auto local = [=](P p) { return P{(p.x - centre.x) * k, (p.y - centre.y) * k}; };
   const Rgba base = Hex(group.rgb);
-  c.Paint([&](P p) { return InBall(local(p)); }, [&](P p) { return BallShade(local(p), base); });
   auto inSymbol = [&](P p, float dx, float dy) {
     const P q = local(p);
     return InsideSymbol(group.symbol, {(q.x - dx) / kSymbolRadius, (q.y - dy) / kSymbolRadius});
@@ -204,6 +211,7 @@ std::vector<Picture> PaintPictures() {
   out.push_back({"sprites/sparkle.png", SparklePicture()});
   out.push_back({"sprites/outline.png", OutlineRing()});
   for (auto& p : PaintUiPictures()) out.push_back(std::move(p));
+  for (auto& p : PaintHelpPictures()) out.push_back(std::move(p));
   return out;
 }
 

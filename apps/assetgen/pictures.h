@@ -22,10 +22,19 @@ Canvas PaintGroupBall(int g);
 // Group g's ball drawn onto c, centred at `centre` with `radius` (px), and a tube (130 x 460 px at
 // scale 1) likewise, for the pictures that show the board.
 void PaintBallAt(Canvas& c, P centre, float radius, int g);
+// Only group g's symbol (with its soft edge), as PaintBallAt draws it over the ball.
+void PaintSymbolAt(Canvas& c, P centre, float radius, int g);
 void PaintTubeAt(Canvas& c, P centre, float scale);
 
 std::vector<Picture> PaintPictures();
 // The user-interface pictures under sprites/ui/ (ui_pictures.cpp).
 std::vector<Picture> PaintUiPictures();
+// The pictures of the player's help (help_pictures.cpp): the hint and extra-tube icons, the
+// settings gear, the hint's arrow over a tube, and the ball looks that coins unlock.
+std::vector<Picture> PaintHelpPictures();
+// The ball looks besides the first: their names (folder names under sprites/balls/).
+const std::vector<std::string>& BallLookNames();
+// Group g's ball in look `look` (an index into BallLookNames), 100 x 100 px.
+Canvas PaintLookBall(size_t look, int g);
 
 }  // namespace assetgen

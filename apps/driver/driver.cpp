@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/audio/Zorvan_AudioManager.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -34,6 +35,9 @@
 #include "platform/world/draw_list.h"
 #include "ui/Registration.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
+#include "ui/settings/Zorvan_GameSettings.h"
+#include "ui/settings/Zorvan_SettingsPanel.h"
+#include "ui/start/Zorvan_SharedUI.h"
 
 namespace driver {
 namespace {
@@ -43,7 +47,7 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kCommands =
     "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, state, shot PATH, "
     "ad-unit FORMAT TIER ANSWER, network online|offline|adapter ready|notready, "
-    "ad watch|close|fail, quit";
+    "ad watch|close|fail, hint, booster, setting NAME VALUE, quit";
 
 // How many labels an error about a missing label lists.
 constexpr int kLabelsListed = 12;
@@ -317,6 +321,9 @@ std::string Driver::Dispatch(const std::string& command, const std::string& rest
   if (command == "ad-unit") return AdUnit(rest);
   if (command == "network") return NetworkCommand(rest);
   if (command == "ad") return Ad(rest);
+  if (command == "hint") return HelpButton("Hint", "hint", rest);
+  if (command == "booster") return HelpButton("Tube", "booster", rest);
+  if (command == "setting") return Setting(rest);
   if (command == "quit") {
     ended_ = true;
     return "ok bye";
@@ -540,6 +547,21 @@ std::string Driver::State() {
              {"undo", level->HaveUndo()},
              {"capacity", level->CurrentBoard().capacity},
              {"holders", std::move(holders)}};
+    // The player's help: moves against par, the stored best stars, the extra holder, the hint on
+    // screen, and what the analysis has proved (null while undecided).
+    board["moves"] = level->Moves();
+    board["par"] = level->Par();
+    board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);
+    board["extraHolder"] = level->HasExtraHolder();
+    Json hint;
+    if (const auto& shown = level->ShownHint()) hint = {{"from", shown->from}, {"to", shown->to}};
+    board["hint"] = std::move(hint);
+    using Verdict = zorvan::solver::Analysis::Verdict;
+    const auto& analysis = level->BoardAnalysis();
+    const Verdict verdict = analysis.GetVerdict();
+    board["solvable"] = verdict == Verdict::Unknown ? Json() : Json(verdict == Verdict::Solvable);
+    const auto best = analysis.BestHint();
+    board["movesLeft"] = best && best->shortest ? Json(best->movesLeft) : Json();
   }
   j["board"] = std::move(board);
 
@@ -551,6 +573,9 @@ std::string Driver::State() {
   j["timer"] = std::move(timer);
   j["Timeover"] = TimeManager::Timeover;
   j["coins"] = PrefKeys::Read(PrefKeys::COINS);
+  j["settings"] = {{"timer", TimeManager::IsTimerEnabled()},
+                   {"sound", Zorvan_AudioManager::IsSoundEnable()},
+                   {"look", PrefKeys::Read(PrefKeys::BALL_LOOK)}};
 
   j["ads"] = AdsState();
 
@@ -688,6 +713,77 @@ std::string Driver::Shot(const std::string& path) {
     return "error: cannot save " + path + ": " + error;
   return "ok saved " + path + " (" + std::to_string(screen.x) + " x " + std::to_string(screen.y) +
          ")";
+}
+
+std::string Driver::HelpButton(const char* object, const char* command, const std::string& rest) {
+  if (!rest.empty()) return std::string("error: ") + command + " takes nothing more";
+  if (std::string why = AdInTheWay(); !why.empty()) return why;
+  if (Zorvan_LevelManager::Instance() == nullptr)
+    return "error: no board in scene " + engine_->ActiveSceneName();
+  std::string why;
+  if (!engine::UiQuery::ClickNamed(object, why)) return "error: " + why;
+  StepFrames(1);
+  std::string answer = std::string("ok ") + command + ": ";
+  const Zorvan_PopUpPanel* popUp = Zorvan_SharedUIManager::Instance() != nullptr
+                                       ? Zorvan_SharedUIManager::PopUpPanel()
+                                       : nullptr;
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  if (popUp != nullptr && popUp->Showing()) {
+    const auto& m = popUp->MViewModel();
+    answer += "dialog " + Quoted(m.Title) + ": " + Quoted(m.Message) + " (buttons";
+    for (size_t i = 0; i < m.Buttons.size(); ++i)
+      answer += (i == 0 ? " " : ", ") + Quoted(m.Buttons[i].Title);
+    answer += ")";
+  } else if (level != nullptr && level->ShownHint()) {
+    answer += "hint " + std::to_string(level->ShownHint()->from) + " to " +
+              std::to_string(level->ShownHint()->to);
+  } else {
+    answer += "nothing came up";
+  }
+  return answer + ", " + Clock();
+}
+
+std::string Driver::Setting(const std::string& rest) {
+  const auto words = Words(rest);
+  const char* usage =
+      "error: setting takes a name and a value: setting timer on|off, setting sound on|off, "
+      "setting look N, setting coins N";
+  if (words.size() != 2) return usage;
+  const std::string& name = words[0];
+  const std::string& value = words[1];
+  if (name == "timer" || name == "sound") {
+    if (value != "on" && value != "off")
+      return "error: bad value " + Quoted(value) + ": " + name + " is on or off";
+    if (name == "timer") {
+      TimeManager::IsTimerEnabled(value == "on");
+    } else {
+      Zorvan_AudioManager::IsSoundEnable(value == "on");
+    }
+    return "ok setting " + name + " " + value;
+  }
+  if (name == "look") {
+    const auto looks = Zorvan_GameSettings::Help().ballLooks;
+    const auto n = Integer(value, 0, static_cast<long>(looks.size()) - 1);
+    if (!n) {
+      return "error: bad number " + Quoted(value) + ": the looks are 0 to " +
+             std::to_string(static_cast<long>(looks.size()) - 1);
+    }
+    if (!Zorvan_SettingsPanel::Owned(static_cast<int>(*n))) {
+      const auto& look = looks[static_cast<size_t>(*n)];
+      return "error: look " + value + " (" + look.name +
+             ") is not bought: " + std::to_string(look.price) + " coins in the settings panel";
+    }
+    PrefKeys::Write(PrefKeys::BALL_LOOK, static_cast<int32_t>(*n));
+    return "ok setting look " + value + " (" + looks[static_cast<size_t>(*n)].name +
+           "), from the next level opened";
+  }
+  if (name == "coins") {
+    const auto n = Integer(value, 0, 1000000000);
+    if (!n) return "error: bad number " + Quoted(value) + ": coins are 0 to 1000000000";
+    PrefKeys::Write(PrefKeys::COINS, static_cast<int32_t>(*n));
+    return "ok setting coins " + value;
+  }
+  return "error: unknown setting " + Quoted(name) + " (timer, sound, look, coins)";
 }
 
 std::string DriverUsage(const std::string& program) {

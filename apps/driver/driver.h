@@ -30,6 +30,12 @@
 //   ad watch|close|fail
 //                the full-screen ad on screen: watched to the end, closed now, failed to show;
 //                runs the frame that hears it
+//   hint         tap the gameplay panel's hint button as a player would; the answer names what
+//                came up: the dialog (its title, message and buttons), a hint, or nothing
+//   booster      the same for the extra-tube button
+//   setting NAME VALUE
+//                a setting as the settings panel sets it: timer on|off, sound on|off, look N (a
+//                ball look bought; from the next level opened), coins N (the stored count)
 //   quit         end
 //
 // tap, holder, press, click and key each run one frame: the one that reads the input. While a
@@ -122,6 +128,8 @@ class Driver {
   std::string AdUnit(const std::string& rest);
   std::string NetworkCommand(const std::string& rest);
   std::string Ad(const std::string& rest);
+  std::string HelpButton(const char* object, const char* command, const std::string& rest);
+  std::string Setting(const std::string& rest);
   // The state's "ads": network, what is on screen, the game's ad state.
   nlohmann::ordered_json AdsState() const;
   // An error when a full-screen ad covers the game, else empty.

@@ -17,6 +17,10 @@ class Zorvan_Ball : public engine::Component {
   int GroupId() const { return _groupId; }
   // Stores the group and shows it by picture and scale, or by colour.
   void GroupId(int g);
+  // Another look: the picture per group id in place of the template's (before GroupId).
+  void SetGroupSprites(std::vector<std::shared_ptr<const engine::Sprite>> sprites) {
+    _groupSprites = std::move(sprites);
+  }
 
   // Flies along the waypoints (world points), replacing a flight under way; an empty path
   // leaves a running flight alone.

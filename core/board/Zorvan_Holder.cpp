@@ -7,6 +7,7 @@
 
 void Zorvan_Holder::Visit(engine::FieldVisitor& v) {
   v("Ballpos", Ballpos);
+  v("_hintMark", _hintMark);
   v("_maxBalls", _maxBalls);
   v("_ballRadius", _ballRadius);
   v("_popClip", _popClip);
@@ -69,6 +70,20 @@ void Zorvan_Holder::Move(Zorvan_Ball* ball) {
               GetBallPosition(static_cast<int>(_balls.size()) - 1)});
   ball->SetOutlineHidden(true);
   ball->PlayState("Scaledown");
+}
+
+void Zorvan_Holder::Place(Zorvan_Ball* ball) {
+  _balls.emplace_back(ball);
+  const engine::Vec2 p = GetBallPosition(static_cast<int>(_balls.size()) - 1);
+  ball->GetObject()->SetPosition({p.x, p.y, 0});
+}
+
+void Zorvan_Holder::SetHintMark(bool shown) {
+  if (_hintMark) _hintMark->SetActive(shown);
+}
+
+bool Zorvan_Holder::HintMarkShown() const {
+  return _hintMark && _hintMark->ActiveSelf();
 }
 
 void Zorvan_Holder::Init(std::vector<Zorvan_Ball*> balls) {

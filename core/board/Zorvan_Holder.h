@@ -32,6 +32,12 @@ class Zorvan_Holder : public engine::Component, public IInitializable<std::vecto
   Zorvan_Ball* RemoveTopBall();
   // Puts a ball on top and sends it over the hover point into its slot.
   void Move(Zorvan_Ball* ball);
+  // Puts a ball on top in its slot at once: no flight, no sound (a board brought back).
+  void Place(Zorvan_Ball* ball);
+
+  // The hint's mark over this holder: the place a hinted move goes to.
+  void SetHintMark(bool shown);
+  bool HintMarkShown() const;
 
   // The starting balls, bottom first, placed in their slots at once. Ignored after the first call.
   void Init(std::vector<Zorvan_Ball*> balls) override;
@@ -57,6 +63,7 @@ class Zorvan_Holder : public engine::Component, public IInitializable<std::vecto
 
  private:
   engine::Ref<engine::Object> Ballpos;
+  engine::Ref<engine::Object> _hintMark;  // may be absent
   int32_t _maxBalls = 4;
   float _ballRadius = 0.3f;
   std::shared_ptr<const engine::AudioClip> _popClip;

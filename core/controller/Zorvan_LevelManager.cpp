@@ -4,6 +4,7 @@
 #include "core/board/Layout.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/PrefKeys.h"
 #include "core/timer/TimeManager.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -14,6 +15,7 @@ void Zorvan_LevelManager::Visit(engine::FieldVisitor& v) {
   v("_camera", _camera);
   v("_holderTemplate", _holderTemplate);
   v("_ballTemplate", _ballTemplate);
+  v("_ballLooks", _ballLooks);
   v("_winClip", _winClip);
   v("numRows", engine::InRange(numRows, 1, layout::kMaxGridSide));
   v("numColumns", engine::InRange(numColumns, 1, layout::kMaxGridSide));
@@ -27,7 +29,10 @@ void Zorvan_LevelManager::OnCreate() {
   _level = MyGame::Zorvan_GameManager::LoadGameData.Level;
   numRows = static_cast<int32_t>(_level.map.size());
   LoadLevel();
+  _storedPar = Zorvan_ResourceManager::GetPar(_gameMode, _level);
+  ReplayStoredMoves();
   _currentState = State::Playing;
+  RestartAnalysis();
 }
 
 std::vector<engine::Vec2>& Zorvan_LevelManager::GenerateGrid() {
@@ -38,17 +43,23 @@ std::vector<engine::Vec2>& Zorvan_LevelManager::GenerateGrid() {
   return posiholderlist;
 }
 
+Zorvan_Holder* Zorvan_LevelManager::CreateHolder(engine::Vec2 at) {
+  engine::Object* ho = engine::Engine::Get().Instantiate(_holderTemplate, {at.x, at.y, 0});
+  auto* holder = ho != nullptr ? ho->GetComponent<Zorvan_Holder>() : nullptr;
+  if (holder == nullptr) engine::LogError("the holder template has no Zorvan_Holder");
+  return holder;
+}
+
 void Zorvan_LevelManager::LoadLevel() {
   const auto& positions = GenerateGrid();
   auto& eng = engine::Engine::Get();
+  const int look = PrefKeys::Read(PrefKeys::BALL_LOOK);
+  const auto* lookSprites =
+      look > 0 && static_cast<size_t>(look) <= _ballLooks.size() ? &_ballLooks[look - 1] : nullptr;
   for (size_t i = 0; i < _level.map.size(); ++i) {
     const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2{};
-    engine::Object* ho = eng.Instantiate(_holderTemplate, {at.x, at.y, 0});
-    auto* holder = ho != nullptr ? ho->GetComponent<Zorvan_Holder>() : nullptr;
-    if (holder == nullptr) {
-      engine::LogError("the holder template has no Zorvan_Holder");
-      continue;
-    }
+    Zorvan_Holder* holder = CreateHolder(at);
+    if (holder == nullptr) continue;
     std::vector<Zorvan_Ball*> balls;
     for (const int32_t g : _level.map[i].values) {
       engine::Object* bo = eng.Instantiate(_ballTemplate);
@@ -57,6 +68,7 @@ void Zorvan_LevelManager::LoadLevel() {
         engine::LogError("the ball template has no Zorvan_Ball");
         continue;
       }
+      if (lookSprites != nullptr) ball->SetGroupSprites(*lookSprites);
       ball->GroupId(g);
       balls.push_back(ball);
     }
@@ -68,12 +80,18 @@ void Zorvan_LevelManager::LoadLevel() {
 void Zorvan_LevelManager::OnUpdate() {
   if (_currentState != State::Playing) return;
   const auto& input = engine::Engine::Get().GetInput();
-  // A press the user interface took (a button, a panel in front) never reaches the board.
-  if (!input.PointerWentDown() || input.PointerOverUi() || !_camera) return;
-  const engine::Vec2 world = _camera->ScreenToWorldPoint(input.PointerPosition());
-  const engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world);
-  if (hit == nullptr) return;
-  if (auto* holder = hit->GetObject()->GetComponent<Zorvan_Holder>()) OnClickHolder(holder);
+  if (input.PointerWentDown()) {
+    Zorvan_Holder* holder = nullptr;
+    // A press the user interface took (a button, a panel in front) never reaches the board.
+    if (!input.PointerOverUi() && _camera) {
+      const engine::Vec2 world = _camera->ScreenToWorldPoint(input.PointerPosition());
+      if (const engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world))
+        holder = hit->GetObject()->GetComponent<Zorvan_Holder>();
+    }
+    if (_shownHint && engine::Engine::Get().FrameCount() != _hintFrame) EndHint(holder);
+    if (holder != nullptr) OnClickHolder(holder);
+  }
+  if (_currentState == State::Playing && _analysis.Step()) AnalysisAdvanced();
 }
 
 void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
@@ -100,7 +118,9 @@ void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
     Zorvan_Ball* moving = P->TopBall();
     if (zorvan::solver::CanDrop(moving->GroupId(), T->Groups(), T->MaxBalls())) {
       _undoStack.push({P, T, moving});
+      _playedMoves.push_back({IndexOf(P), IndexOf(T)});
       MoveBallFromOneToAnother(P, T);
+      BoardChanged();
       engine::LogInfo("MoveBallFromOneToAnother  :");
     } else {
       // A refused drop passes the selection on.
@@ -154,8 +174,11 @@ void Zorvan_LevelManager::OnClickUndo() {
   if (_currentState != State::Playing || _undoStack.empty()) return;
   const MoveData m = _undoStack.top();
   _undoStack.pop();
+  if (!_playedMoves.empty()) _playedMoves.pop_back();
   if (!m.ToHolder || !m.FromHolder || m.ToHolder->Balls().empty()) return;
+  ClearHint();
   MoveBallFromOneToAnother(m.ToHolder.get(), m.FromHolder.get());
+  BoardChanged();
 }
 
 void Zorvan_LevelManager::OverTheGame() {
@@ -165,6 +188,7 @@ void Zorvan_LevelManager::OverTheGame() {
   TimeManager::Timeover = true;
   // Stored now, so that leaving during the fly-away keeps the win.
   StoreCompletion();
+  LevelWon();
   Invoke("Holderstatus", 0.3f, [this] { Holderstatus(); });
 }
 

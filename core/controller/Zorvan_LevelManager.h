@@ -2,18 +2,22 @@
 // The controller of the game scene: builds the board of the chosen level, turns presses into
 // taps on holders, applies the move rules, and plays the win sequence.
 #include <memory>
+#include <optional>
 #include <stack>
+#include <string>
 #include <vector>
 
 #include "core/board/Zorvan_Ball.h"
 #include "core/board/Zorvan_Holder.h"
 #include "core/levels/LevelData.h"
+#include "core/solver/analysis.h"
 #include "core/solver/board.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene.h"
 #include "platform/world/audio_clip.h"
 #include "platform/world/camera.h"
+#include "platform/world/sprite.h"
 
 class Zorvan_LevelManager : public engine::Component {
  public:
@@ -45,6 +49,42 @@ class Zorvan_LevelManager : public engine::Component {
   // Takes back the newest move (only while Playing).
   void OnClickUndo();
 
+  // --- the player's help (Zorvan_LevelManagerHelp.cpp) ---
+  using Hint = zorvan::solver::Analysis::Hint;
+
+  // Moves on the board now: each move counts one, each undo takes one back.
+  int Moves() const { return static_cast<int>(_undoStack.size()); }
+  // The level's par: its stored shortest length; 0 for a level the catalogue does not have.
+  int Par() const { return _storedPar; }
+  // Stars a win in `moves` earns against `par`: 3 at par or fewer, 2 within par + 25 %, else 1;
+  // 0 without a par.
+  static int StarsFor(int par, int moves);
+  // The best stars stored for a level of a mode (0 while none).
+  static int StoredStars(::GameMode mode, int no);
+
+  // Raised when the board in front of the player is proved impossible to win, once per board.
+  static inline thread_local engine::Event<> NoMoreMoves;
+  // What is known of the board as it stands (worked on a slice a frame while Playing).
+  const zorvan::solver::Analysis& BoardAnalysis() const { return _analysis; }
+  // Works up to the analysis's waiting budget for an answer: the hint, or nothing (the board is
+  // won, cannot be won, or no solution was found within the budget).
+  std::optional<Hint> FindHint();
+  // Shows the hint until the next tap: the top ball of its source holder lifts (the holder is
+  // selected), its target holder is marked. Only while Playing.
+  void ShowHint(const Hint& hint);
+  // The hint on screen, or nothing.
+  const std::optional<zorvan::solver::Move>& ShownHint() const { return _shownHint; }
+
+  // An empty holder added to the board, once per level, while Playing and while the layout has
+  // room; undo never takes it away.
+  bool CanAddExtraHolder() const;
+  bool AddExtraHolder();
+  bool HasExtraHolder() const { return _extraHolder; }
+
+  // The stored moves of this level (kept so that a level left half-played comes back as it
+  // was) are forgotten: a restart or a skip.
+  void ForgetStoredMoves() const;
+
   // Builds the board; run once when the scene opens.
   void LoadLevel();
   // Appends the holder grid to posiholderlist and returns it.
@@ -72,16 +112,44 @@ class Zorvan_LevelManager : public engine::Component {
   engine::Routine HoldersAnimation();
   void PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip, float volume) const;
   void CelebrateIfCompleted(Zorvan_Holder* holder);
+  // A move, an undo or the extra holder changed the board: stored, and analysed anew.
+  void BoardChanged();
+  void RestartAnalysis();
+  void ClearHint();
+  // Puts every holder at its grid place for the holder count, its balls following (at once or
+  // flying).
+  void PlaceHolders(bool animate);
+  Zorvan_Holder* CreateHolder(engine::Vec2 at);
+  // The level's stored moves: written after every change, replayed when the scene opens.
+  void StoreMoves() const;
+  void ReplayStoredMoves();
+  // The win's part of the help: stars counted, stored moves forgotten, analysis and hint gone.
+  void LevelWon();
+  void EndHint(Zorvan_Holder* tapped);
+  void AnalysisAdvanced();
+  int IndexOf(const Zorvan_Holder* holder) const;
+  std::string MovesKey() const;
 
   static inline thread_local engine::Ref<Zorvan_LevelManager> _instance;
 
   engine::Ref<engine::Camera> _camera;
   engine::Template _holderTemplate;
   engine::Template _ballTemplate;
+  // The ball looks a player may choose besides the ball template's own: per look, the picture of
+  // each group. The stored choice (1 for the first of these, 0 for the template's) picks one.
+  std::vector<std::vector<std::shared_ptr<const engine::Sprite>>> _ballLooks;
   std::shared_ptr<const engine::AudioClip> _winClip;
   ::GameMode _gameMode = ::GameMode::Easy;
   ::Level _level;
   std::vector<engine::Ref<Zorvan_Holder>> _holders;
   std::stack<MoveData, std::vector<MoveData>> _undoStack;
+  std::vector<zorvan::solver::Move> _playedMoves;  // the undo stack by holder numbers
   State _currentState = State::None;
+
+  zorvan::solver::Analysis _analysis;
+  bool _deadRaised = false;  // NoMoreMoves raised for the board as it is
+  std::optional<zorvan::solver::Move> _shownHint;
+  uint64_t _hintFrame = 0;  // a press in the frame that showed the hint (the one that asked) stays
+  bool _extraHolder = false;
+  int _storedPar = 0;  // from the catalogue, read when the scene opens
 };

@@ -3,6 +3,7 @@
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/base/log.h"
+#include "platform/engine/fields.h"
 #include "platform/world/text_asset.h"
 
 void Zorvan_ResourceManager::Visit(engine::FieldVisitor& v) {
@@ -75,4 +76,77 @@ void Zorvan_ResourceManager::CompleteLevel(GameMode mode, int lvl) {
   if (next.IsEmpty()) return;
   if (lvl >= next.no)
     Zorvan_PrefManager::SetInt(PrefKeys::LevelCompleteKey(GameModeName(mode)), lvl);
+}
+
+namespace {
+
+struct StoredSolution {
+  int32_t no = 0;
+  int32_t length = -1;
+  template <class V>
+  void Visit(V& v) {
+    v("no", no);
+    v("length", length);
+  }
+};
+
+struct StoredSolutions {
+  std::vector<StoredSolution> levels;
+  template <class V>
+  void Visit(V& v) {
+    v("levels", levels);
+  }
+};
+
+std::string SolutionsPath(const std::string& levelFile) {
+  const std::string ext = ".json";
+  const bool json = levelFile.size() >= ext.size() &&
+                    levelFile.compare(levelFile.size() - ext.size(), ext.size(), ext) == 0;
+  return (json ? levelFile.substr(0, levelFile.size() - ext.size()) : levelFile) +
+         ".solutions.json";
+}
+
+}  // namespace
+
+const std::vector<int32_t>& Zorvan_ResourceManager::Pars(GameMode mode) {
+  auto found = _modePars.find(mode);
+  if (found != _modePars.end()) return found->second;
+  std::vector<int32_t>& pars = _modePars[mode];
+  const auto index = static_cast<size_t>(mode);
+  if (index >= _modeLvlAssets.size()) return pars;
+  const std::string path = SolutionsPath(_modeLvlAssets[index]);
+  try {
+    const auto asset = engine::TextAsset::Load(path);
+    const auto read = engine::ReadJsonRecord<StoredSolutions>(asset->Text(), asset->Path());
+    for (size_t k = 0; k < read.levels.size(); ++k) {
+      const StoredSolution& s = read.levels[k];
+      if (s.no != static_cast<int32_t>(k + 1) || s.length < 0) {
+        // The pars up to here hold; the rest are unknown.
+        engine::LogError(path + ": levels[" + std::to_string(k) + "]: \"no\" " +
+                         std::to_string(s.no) + " and \"length\" " + std::to_string(s.length) +
+                         " (wanted no " + std::to_string(k + 1) +
+                         " and a length of 0 or more); levels from here on have no par");
+        break;
+      }
+      pars.push_back(s.length);
+    }
+  } catch (const std::exception& e) {
+    engine::LogError("cannot read the " + std::string(GameModeName(mode)) + " pars: " + e.what());
+  }
+  return pars;
+}
+
+int Zorvan_ResourceManager::GetPar(GameMode mode, const Level& level) {
+  auto* self = Instance();
+  if (self == nullptr || level.no < 1) return 0;
+  const auto& levels = GetLevels(mode);
+  const auto at = static_cast<size_t>(level.no - 1);
+  if (at >= levels.size()) return 0;
+  const Level& known = levels[at];
+  if (known.map.size() != level.map.size()) return 0;
+  for (size_t i = 0; i < known.map.size(); ++i) {
+    if (known.map[i].values != level.map[i].values) return 0;
+  }
+  const auto& pars = self->Pars(mode);
+  return at < pars.size() ? pars[at] : 0;
 }

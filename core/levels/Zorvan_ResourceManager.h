@@ -30,12 +30,18 @@ class Zorvan_ResourceManager : public Zorvan_Singleton<Zorvan_ResourceManager> {
   static int GetCompletedLevel(GameMode mode);
   // Stores `lvl` as the mode's progress when it is at or past the next level to play.
   static void CompleteLevel(GameMode mode, int lvl);
+  // The level's par: the length of its stored shortest solution, when `level` is the
+  // catalogue's level of its number; 0 otherwise, or when the mode's solutions file (the level
+  // file's name with ".solutions.json", read on first use) cannot be read, which one error line
+  // says, naming the file and place.
+  static int GetPar(GameMode mode, const Level& level);
 
  protected:
   void OnInit() override;
 
  private:
   void InitLevels();
+  const std::vector<int32_t>& Pars(GameMode mode);
 
   // Position i holds the level file of the mode whose value is i.
   // One level file per mode (paths under the assets folder), read when the catalogue starts: a
@@ -43,4 +49,5 @@ class Zorvan_ResourceManager : public Zorvan_Singleton<Zorvan_ResourceManager> {
   std::vector<std::string> _modeLvlAssets;
   LevelLimits _limits;
   std::map<GameMode, std::vector<Level>> _modeAndLevels;
+  std::map<GameMode, std::vector<int32_t>> _modePars;  // stored solution lengths, read on first use
 };

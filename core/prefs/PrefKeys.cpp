@@ -10,6 +10,14 @@ std::string LevelCompleteKey(std::string_view modeName) {
   return key.replace(key.find(slot), slot.size(), modeName);
 }
 
+std::string LevelStarsKey(std::string_view modeName, int no) {
+  return std::string(modeName) + "_Level_" + std::to_string(no) + "_Stars";
+}
+
+std::string LevelMovesKey(std::string_view modeName, int no) {
+  return std::string(modeName) + "_Level_" + std::to_string(no) + "_Moves";
+}
+
 int32_t Read(const PrefKey& key) {
   return Zorvan_PrefManager::GetInt(key.Name, key.Default);
 }

@@ -40,6 +40,19 @@ inline constexpr std::array<PrefKey, 7> FIXED_KEYS{
     COINS, IS_SOUND_ENABLE,    TOTAL_GAME_COUNT, RATING_NEXT_MIN_COUNT,
     RATED, HAVE_SETUP_CONSENT, IS_FIRST_TIME};
 
+// The keys of the player's help: the timer switch, the chosen ball look and the looks bought (one
+// bit per look; look 0 is always owned).
+inline constexpr PrefKey TIMER_ENABLED{"TimerEnabled", PrefType::Bool, 1};
+inline constexpr PrefKey BALL_LOOK{"BallLook", PrefType::Int, 0};
+inline constexpr PrefKey BALL_LOOKS_OWNED{"BallLooksOwned", PrefType::Int, 1};
+inline constexpr std::array<PrefKey, 3> HELP_KEYS{TIMER_ENABLED, BALL_LOOK, BALL_LOOKS_OWNED};
+
+// Per level, built from the mode's name and the level's number: the best stars earned (an
+// integer, 0 while none), and the moves of a level left half-played (a text, see
+// Zorvan_LevelManager), under "{0}_Level_{1}_Stars" and "{0}_Level_{1}_Moves".
+std::string LevelStarsKey(std::string_view modeName, int no);
+std::string LevelMovesKey(std::string_view modeName, int no);
+
 // The stored integer, or the key's default while absent.
 int32_t Read(const PrefKey& key);
 // The key as a flag by its own rule: Bool keys are true only at 1, the others when not 0.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace zorvan::solver {
 namespace {
 
 using detail::Layout;
+using detail::PagedArray;
 using detail::StateStore;
 
 constexpr uint32_t kNoParent = std::numeric_limits<uint32_t>::max();
@@ -141,7 +143,7 @@ struct Limits {
 };
 
 struct Outcome {
-  enum Kind { Found, Exhausted, OutOfBudget } kind = OutOfBudget;
+  enum Kind { Running, Found, Exhausted, OutOfBudget } kind = OutOfBudget;
   std::vector<uint16_t> path;  // moves as (from << 8 | to), holder indices in sorted order
   int bound = 0;               // A*: no solution is shorter than this
   size_t expanded = 0;
@@ -172,31 +174,44 @@ class Search {
         first_by_top_(groups + 1),
         next_by_top_(layout.holders) {}
 
-  Outcome Run(const uint64_t* start) {
-    Outcome out;
+  // Stores the start state; the search then runs in Steps.
+  void Begin(const uint64_t* start) {
     layout_.Pack(start, key_.data());
     Add(key_.data(), kNoParent, 0, 0, Bound(layout_, start, total_balls_, best_));
+  }
+
+  // Expands up to `expansions` more states. Running while there is more to do; the outcome
+  // (with its figures) once the search has ended.
+  Outcome::Kind Step(size_t expansions) {
     uint32_t node = 0;
     int priority = 0;
-    while (queue_.Pop(node, priority)) {
-      if (closed_[node] || Priority(g_[node], h_[node]) != priority) continue;
-      closed_[node] = 1;
-      ++out.expanded;
-      if (weight_num_ == weight_den_) out.bound = priority;
+    while (expansions > 0) {
+      if (!queue_.Pop(node, priority)) {
+        out_.kind = Outcome::Exhausted;
+        Finish(out_);
+        return out_.kind;
+      }
+      Node& current = nodes_[node];
+      if (current.closed || Priority(current.g, current.h) != priority) continue;
+      current.closed = 1;
+      ++out_.expanded;
+      --expansions;
+      if (weight_num_ == weight_den_) out_.bound = priority;
       const auto found = Expand(node);
       if (found != kNoParent) {
-        out.kind = Outcome::Found;
-        out.path = PathTo(found);
+        out_.kind = Outcome::Found;
+        out_.path = PathTo(found);
       }
       if (found != kNoParent || budget_out_) {
-        Finish(out);
-        return out;
+        Finish(out_);
+        return out_.kind;
       }
     }
-    out.kind = Outcome::Exhausted;
-    Finish(out);
-    return out;
+    return Outcome::Running;
   }
+
+  const Outcome& Result() const { return out_; }
+  size_t Bytes() const { return store_.Bytes() + queue_.Bytes() + nodes_.Bytes(); }
 
  private:
   int Priority(int g, int h) const { return g * weight_den_ + h * weight_num_; }
@@ -216,7 +231,7 @@ class Search {
     for (int i = empties; i < n; ++i) {
       best_[terms_[i].bottom] = std::max(best_[terms_[i].bottom], terms_[i].value);
     }
-    const int h_node = h_[node];
+    const int h_node = nodes_[node].h;
     // Holders with room, listed by their top ball; the first empty holder takes any ball.
     std::fill(first_by_top_.begin(), first_by_top_.end(), -1);
     for (int i = n - 1; i >= empties; --i) {
@@ -225,7 +240,7 @@ class Search {
         first_by_top_[tops_[i]] = i;
       }
     }
-    const int g = g_[node] + 1;
+    const int g = nodes_[node].g + 1;
     for (int from = empties; from < n; ++from) {
       // A holder equal to the one before it makes the same moves.
       if (from > empties && codes_[from] == codes_[from - 1]) continue;
@@ -275,17 +290,13 @@ class Search {
     const auto found = store_.Insert(key);
     const uint32_t index = found.index;
     if (found.inserted) {
-      parent_.push_back(parent);
-      move_.push_back(move);
-      g_.push_back(static_cast<uint16_t>(g));
-      h_.push_back(static_cast<uint16_t>(h));
-      closed_.push_back(0);
+      *nodes_.Append() = {parent, move, static_cast<uint16_t>(g), static_cast<uint16_t>(h), 0};
       if (store_.Size() >= limits_.max_states) budget_out_ = true;
       if ((store_.Size() & 1023) == 0 && Bytes() > limits_.max_bytes) budget_out_ = true;
-    } else if (g < g_[index] && !closed_[index]) {
-      parent_[index] = parent;
-      move_[index] = move;
-      g_[index] = static_cast<uint16_t>(g);
+    } else if (Node& known = nodes_[index]; g < known.g && !known.closed) {
+      known.parent = parent;
+      known.move = move;
+      known.g = static_cast<uint16_t>(g);
     } else {
       return kNoParent;
     }
@@ -295,14 +306,11 @@ class Search {
 
   std::vector<uint16_t> PathTo(uint32_t node) const {
     std::vector<uint16_t> path;
-    for (; parent_[node] != kNoParent; node = parent_[node]) path.push_back(move_[node]);
+    for (; nodes_[node].parent != kNoParent; node = nodes_[node].parent) {
+      path.push_back(nodes_[node].move);
+    }
     std::reverse(path.begin(), path.end());
     return path;
-  }
-
-  size_t Bytes() const {
-    return store_.Bytes() + queue_.Bytes() + parent_.capacity() * 4 + move_.capacity() * 2 +
-           g_.capacity() * 2 + h_.capacity() * 2 + closed_.capacity();
   }
 
   void Finish(Outcome& out) const {
@@ -318,12 +326,17 @@ class Search {
   const Limits limits_;
   StateStore store_;
   OpenQueue queue_;
-  std::vector<uint32_t> parent_;
-  std::vector<uint16_t> move_;
-  std::vector<uint16_t> g_;
-  std::vector<uint16_t> h_;
-  std::vector<uint8_t> closed_;
+  // Per stored state: how it was reached best (parent, move), its cost so far and bound.
+  struct Node {
+    uint32_t parent;
+    uint16_t move;
+    uint16_t g;
+    uint16_t h;
+    uint8_t closed;
+  };
+  PagedArray<Node> nodes_;
   bool budget_out_ = false;
+  Outcome out_;
   std::vector<int> best_;
   std::vector<uint64_t> codes_, child_, key_;
   std::vector<int> heights_, tops_;
@@ -409,67 +422,164 @@ int LowerBound(const Board& board) {
   return Bound(p.layout, codes.data(), p.total_balls, best);
 }
 
-SolveResult Solve(const Board& board, const SolveOptions& options) {
-  const auto started = std::chrono::steady_clock::now();
-  const Prepared p = Prepare(board);
-  SolveResult result;
-  const auto start = SortedCodes(p.layout, board, nullptr);
-  std::vector<int> best(p.groups + 1);
-  result.lower_bound = Bound(p.layout, start.data(), p.total_balls, best);
+struct SolveTask::Impl {
+  enum class Phase { Quick, Exact, Done };
 
+  Prepared prepared;
+  Board board;
+  SolveOptions options;
+  std::vector<uint64_t> start;
+  std::unique_ptr<Search> search;
+  Phase phase = Phase::Done;
   std::vector<uint16_t> path;
-  bool have_path = result.lower_bound == 0;
-  bool done = have_path;
-  result.proven_optimal = have_path;
-  auto account = [&](const Outcome& out) {
+  bool have_path = false;
+  int cutoff = kUnbounded;
+  SolveResult result;
+
+  void Account(const Outcome& out) {
     result.states_expanded += out.expanded;
     result.states_stored += out.stored;
     result.peak_memory_bytes = std::max(result.peak_memory_bytes, out.peak_bytes);
-  };
+  }
 
-  if (!done && options.quick_states > 0) {
+  void StartQuick() {
+    phase = Phase::Quick;
     const int weight_num = std::max(10, static_cast<int>(std::lround(options.quick_weight * 10)));
-    Search quick(p.layout, p.total_balls, p.groups, weight_num, 10, kUnbounded,
-                 {std::min(options.quick_states, options.max_states), options.max_memory_bytes});
-    const Outcome out = quick.Run(start.data());
-    account(out);
-    if (out.kind == Outcome::Exhausted) {
-      result.status = SolveStatus::NoSolution;
-      done = true;
-    } else if (out.kind == Outcome::Found) {
-      path = out.path;
-      have_path = true;
-      if (static_cast<int>(path.size()) == result.lower_bound) {
-        result.proven_optimal = true;
-        done = true;
-      }
+    search = std::make_unique<Search>(
+        prepared.layout, prepared.total_balls, prepared.groups, weight_num, 10, kUnbounded,
+        Limits{std::min(options.quick_states, options.max_states), options.max_memory_bytes});
+    search->Begin(start.data());
+  }
+
+  void StartExact() {
+    phase = Phase::Exact;
+    cutoff = have_path ? static_cast<int>(path.size()) : kUnbounded;
+    search.reset();  // the quick search's memory goes first
+    search = std::make_unique<Search>(prepared.layout, prepared.total_balls, prepared.groups, 1, 1,
+                                      cutoff, Limits{options.max_states, options.max_memory_bytes});
+    search->Begin(start.data());
+  }
+
+  void Finish() {
+    phase = Phase::Done;
+    search.reset();
+    if (have_path) {
+      result.status = SolveStatus::Solved;
+      if (result.proven_optimal) result.lower_bound = static_cast<int>(path.size());
     }
   }
-  if (!done && options.prove_optimal) {
-    const int cutoff = have_path ? static_cast<int>(path.size()) : kUnbounded;
-    Search exact(p.layout, p.total_balls, p.groups, 1, 1, cutoff,
-                 {options.max_states, options.max_memory_bytes});
-    const Outcome out = exact.Run(start.data());
-    account(out);
-    if (out.kind == Outcome::Found) {
-      path = out.path;
-      have_path = true;
+
+  void TakePath(std::vector<uint16_t> found) {
+    path = std::move(found);
+    have_path = true;
+    result.status = SolveStatus::Solved;
+    result.moves = ToBoardMoves(prepared.layout, board, path);
+  }
+
+  // The search of the current phase has ended with `kind`: what it proved, and what comes next.
+  void Ended(Outcome::Kind kind) {
+    const Outcome& out = search->Result();
+    Account(out);
+    if (phase == Phase::Quick) {
+      if (kind == Outcome::Exhausted) {
+        result.status = SolveStatus::NoSolution;
+        Finish();
+        return;
+      }
+      if (kind == Outcome::Found) {
+        TakePath(out.path);
+        if (static_cast<int>(path.size()) == result.lower_bound) {
+          result.proven_optimal = true;
+          Finish();
+          return;
+        }
+      }
+      if (options.prove_optimal) {
+        StartExact();
+      } else {
+        Finish();
+      }
+      return;
+    }
+    if (kind == Outcome::Found) {
+      TakePath(out.path);
       result.proven_optimal = true;
-    } else if (out.kind == Outcome::Exhausted) {
+    } else if (kind == Outcome::Exhausted) {
       result.proven_optimal = have_path;
       if (!have_path) result.status = SolveStatus::NoSolution;
     } else {
       result.lower_bound = std::max(result.lower_bound, std::min(out.bound, cutoff));
     }
+    Finish();
   }
-  if (have_path) {
-    result.status = SolveStatus::Solved;
-    result.moves = ToBoardMoves(p.layout, board, path);
-    if (result.proven_optimal) result.lower_bound = static_cast<int>(result.moves.size());
+};
+
+SolveTask::SolveTask(const Board& board, const SolveOptions& options)
+    : impl_(std::make_unique<Impl>()) {
+  const auto started = std::chrono::steady_clock::now();
+  Impl& t = *impl_;
+  t.prepared = Prepare(board);
+  t.board = board;
+  t.options = options;
+  t.start = SortedCodes(t.prepared.layout, board, nullptr);
+  std::vector<int> best(t.prepared.groups + 1);
+  t.result.lower_bound = Bound(t.prepared.layout, t.start.data(), t.prepared.total_balls, best);
+  if (t.result.lower_bound == 0) {
+    t.have_path = true;
+    t.result.proven_optimal = true;
+    t.Finish();
+  } else if (options.quick_states > 0) {
+    t.StartQuick();
+  } else if (options.prove_optimal) {
+    t.StartExact();
   }
-  result.seconds =
+  t.result.seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  return result;
+}
+
+SolveTask::~SolveTask() = default;
+SolveTask::SolveTask(SolveTask&&) noexcept = default;
+SolveTask& SolveTask::operator=(SolveTask&&) noexcept = default;
+
+bool SolveTask::Step(size_t expansions) {
+  Impl& t = *impl_;
+  if (t.phase == Impl::Phase::Done || expansions == 0) return Done();
+  const auto started = std::chrono::steady_clock::now();
+  while (expansions > 0 && t.phase != Impl::Phase::Done) {
+    const size_t before = t.search->Result().expanded;
+    const Outcome::Kind kind = t.search->Step(expansions);
+    const size_t used = t.search->Result().expanded - before;
+    expansions -= std::min(used, expansions);
+    if (kind == Outcome::Running) break;
+    t.Ended(kind);
+  }
+  t.result.seconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return Done();
+}
+
+bool SolveTask::Done() const {
+  return impl_->phase == Impl::Phase::Done;
+}
+
+const SolveResult& SolveTask::Result() const {
+  return impl_->result;
+}
+
+size_t SolveTask::Expanded() const {
+  const Impl& t = *impl_;
+  return t.result.states_expanded + (t.search ? t.search->Result().expanded : 0);
+}
+
+size_t SolveTask::MemoryBytes() const {
+  const Impl& t = *impl_;
+  return t.search ? t.search->Bytes() : 0;
+}
+
+SolveResult Solve(const Board& board, const SolveOptions& options) {
+  SolveTask task(board, options);
+  task.Step(std::numeric_limits<size_t>::max());
+  return task.Result();
 }
 
 }  // namespace zorvan::solver

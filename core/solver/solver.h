@@ -11,6 +11,7 @@
 // proved so far.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -62,5 +63,32 @@ int LowerBound(const Board& board);
 // more than 255 holders, or capacity * bits per ball above 64 (bits per ball: enough for the
 // largest group id + 1, e.g. 4 bits up to 15 groups, so capacity up to 16).
 SolveResult Solve(const Board& board, const SolveOptions& options = {});
+
+// The same search in slices, so that a caller can spread it over frames: each Step expands at
+// most the given number of states. Solve is one task run to its end; the two give the same
+// result.
+class SolveTask {
+ public:
+  // Throws BoardError as Solve does.
+  explicit SolveTask(const Board& board, const SolveOptions& options = {});
+  ~SolveTask();
+  SolveTask(SolveTask&&) noexcept;
+  SolveTask& operator=(SolveTask&&) noexcept;
+
+  // Expands up to `expansions` more states; true once the search has ended.
+  bool Step(size_t expansions);
+  bool Done() const;
+  // What is known so far, final once Done: Solved as soon as a solution is found (its moves the
+  // best found yet, proven_optimal once proved), NoSolution once proved, else BudgetExhausted.
+  const SolveResult& Result() const;
+  // States expanded so far, both searches.
+  size_t Expanded() const;
+  // The footprint of the running search's data structures, bytes (0 once done).
+  size_t MemoryBytes() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace zorvan::solver

@@ -1,18 +1,22 @@
 #include "core/solver/state_store.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zorvan::solver::detail {
 
 void Layout::Pack(const uint64_t* codes, uint64_t* key) const {
   std::fill(key, key + words, uint64_t{0});
+  int word = 0;
+  int shift = 0;
   for (int i = 0; i < holders; ++i) {
-    const int offset = i * holder_bits;
-    const int word = offset / 64;
-    const int shift = offset % 64;
     key[word] |= codes[i] << shift;
-    if (shift + holder_bits > 64) key[word + 1] |= codes[i] >> (64 - shift);
+    shift += holder_bits;
+    if (shift >= 64) {
+      shift -= 64;
+      ++word;
+      // The part that did not fit (holder_bits - shift bits went in above).
+      if (shift > 0) key[word] |= codes[i] >> (holder_bits - shift);
+    }
   }
 }
 
@@ -39,10 +43,12 @@ uint64_t HashKey(const uint64_t* key, int words) {
   return h;
 }
 
-StateStore::StateStore(int words) : words_(words), slots_(1024, 0) {}
+StateStore::StateStore(int words)
+    : words_(words), keys_(static_cast<size_t>(words)), slots_(1024, 0) {}
 
 StateStore::Found StateStore::Insert(const uint64_t* key) {
-  if ((size_ + 1) * 2 > slots_.size()) Grow();
+  // At most three slots in four taken: probes stay short, and the tag spares most comparisons.
+  if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
   const uint64_t hash = HashKey(key, words_);
   const uint64_t tag = hash & 0xffffffff00000000ull;
   const size_t mask = slots_.size() - 1;
@@ -51,13 +57,16 @@ StateStore::Found StateStore::Insert(const uint64_t* key) {
     if (slot == 0) {
       const auto index = static_cast<uint32_t>(size_);
       slots_[at] = tag | (index + uint64_t{1});
-      keys_.insert(keys_.end(), key, key + words_);
+      std::copy(key, key + words_, keys_.Append());
       ++size_;
       return {index, true};
     }
     if ((slot & 0xffffffff00000000ull) == tag) {
       const auto index = static_cast<uint32_t>((slot & 0xffffffffull) - 1);
-      if (std::memcmp(Key(index), key, sizeof(uint64_t) * words_) == 0) return {index, false};
+      const uint64_t* stored = Key(index);
+      int w = 0;
+      while (w < words_ && stored[w] == key[w]) ++w;
+      if (w == words_) return {index, false};
     }
   }
 }

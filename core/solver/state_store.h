@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zorvan::solver::detail {
@@ -45,6 +46,36 @@ struct Layout {
 
 uint64_t HashKey(const uint64_t* key, int words);
 
+// A growing array in pages of 4096 elements: growing never moves or copies what is stored, and
+// never holds more than one page beyond it.
+template <class T>
+class PagedArray {
+ public:
+  static constexpr size_t kPage = 4096;
+
+  explicit PagedArray(size_t width = 1) : width_(width) {}
+  // Appends `width` elements (one entry) and returns the first.
+  T* Append() {
+    if (size_ % kPage == 0) pages_.push_back(std::make_unique<T[]>(kPage * width_));
+    T* at = Entry(size_);
+    ++size_;
+    return at;
+  }
+  T* Entry(size_t i) { return &pages_[i / kPage][(i % kPage) * width_]; }
+  const T* Entry(size_t i) const { return &pages_[i / kPage][(i % kPage) * width_]; }
+  T& operator[](size_t i) { return *Entry(i); }
+  const T& operator[](size_t i) const { return *Entry(i); }
+  size_t Size() const { return size_; }
+  size_t Bytes() const {
+    return pages_.size() * kPage * width_ * sizeof(T) + pages_.capacity() * sizeof(void*);
+  }
+
+ private:
+  size_t width_;
+  size_t size_ = 0;
+  std::vector<std::unique_ptr<T[]>> pages_;
+};
+
 // Every state stored once, found again by its full packed key. Indices count from 0 in order of
 // insertion and stay valid.
 class StateStore {
@@ -56,16 +87,16 @@ class StateStore {
     bool inserted;
   };
   Found Insert(const uint64_t* key);
-  const uint64_t* Key(uint32_t index) const { return &keys_[size_t{index} * words_]; }
+  const uint64_t* Key(uint32_t index) const { return keys_.Entry(index); }
   size_t Size() const { return size_; }
-  size_t Bytes() const { return keys_.capacity() * 8 + slots_.capacity() * 8; }
+  size_t Bytes() const { return keys_.Bytes() + slots_.capacity() * 8; }
 
  private:
   void Grow();
 
   int words_;
   size_t size_ = 0;
-  std::vector<uint64_t> keys_;
+  PagedArray<uint64_t> keys_;
   // 0 = free; otherwise the hash's high half over (index + 1).
   std::vector<uint64_t> slots_;
 };

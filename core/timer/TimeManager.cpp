@@ -6,6 +6,7 @@
 
 #include "ads/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
+#include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
@@ -34,6 +35,31 @@ void TimeManager::Visit(engine::FieldVisitor& v) {
   v("timeCounterText", timeCounterText);
   v("LevelTime", LevelTime);
   v("_levelTimeAsset", _levelTimeAsset);
+  v("_timerIcon", _timerIcon);
+}
+
+bool TimeManager::IsTimerEnabled() {
+  return PrefKeys::ReadFlag(PrefKeys::TIMER_ENABLED);
+}
+
+void TimeManager::IsTimerEnabled(bool on) {
+  if (on == IsTimerEnabled()) return;
+  PrefKeys::WriteFlag(PrefKeys::TIMER_ENABLED, on);
+  TimerSwitchChanged.Raise(on);
+}
+
+void TimeManager::OnEnable() {
+  TimerSwitchChanged.Add(this, &TimeManager::OnTimerSwitchChanged);
+}
+
+void TimeManager::OnDisable() {
+  TimerSwitchChanged.Remove(this, &TimeManager::OnTimerSwitchChanged);
+}
+
+void TimeManager::OnTimerSwitchChanged(bool on) {
+  _timerOn = on;
+  if (timeCounterText) timeCounterText->GetObject()->SetActive(on);
+  if (_timerIcon) _timerIcon->SetActive(on);
 }
 
 void TimeManager::ReadLevelTimes() {
@@ -61,6 +87,7 @@ void TimeManager::OnStart() {
     currentTime = FALLBACK_LEVEL_TIME;
   }
   loadvideo = false;
+  if (!IsTimerEnabled()) OnTimerSwitchChanged(false);
 }
 
 std::string TimeManager::FormatTimeLeft(float seconds) {
@@ -70,7 +97,7 @@ std::string TimeManager::FormatTimeLeft(float seconds) {
 }
 
 void TimeManager::UpdateTimeCounterUI() {
-  if (Timeover) return;
+  if (Timeover || !_timerOn) return;
   currentTime -= engine::Engine::Get().DeltaTime();
   if (timeCounterText) timeCounterText->SetText(FormatTimeLeft(currentTime));
   if (std::floor(currentTime) <= 0) {

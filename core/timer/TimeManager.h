@@ -13,12 +13,19 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/text_asset.h"
 
 class TimeManager : public engine::Component {
  public:
   static inline thread_local bool Timeover = true;
+  // The timer switch (stored, on by default). Off, the time left is not shown and does not run
+  // down, so the level-failed panel never comes.
+  static bool IsTimerEnabled();
+  static void IsTimerEnabled(bool on);
+  // Raised with the new state when the switch changes.
+  static inline thread_local engine::Event<bool> TimerSwitchChanged;
   // The game scene's level-failed panel (installed by the screens; nothing without them).
   static inline std::function<engine::Object*()> LevelFailPanel;
 
@@ -38,9 +45,12 @@ class TimeManager : public engine::Component {
  protected:
   void OnStart() override;
   void OnUpdate() override { UpdateTimeCounterUI(); }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Addtime();
+  void OnTimerSwitchChanged(bool on);
   // Fills LevelTime from the mode's list of the allowed-times file.
   void ReadLevelTimes();
 
@@ -51,4 +61,6 @@ class TimeManager : public engine::Component {
   // The allowed-times file: one list per mode name; used when the scene sets no LevelTime.
   std::shared_ptr<const engine::TextAsset> _levelTimeAsset;
   bool loadvideo = false;
+  engine::Ref<engine::Object> _timerIcon;  // shown and hidden with the text; may be absent
+  bool _timerOn = true;
 };

@@ -80,6 +80,9 @@ void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
   v("_undoBtn", _undoBtn);
   v("_lvlTxt", _lvlTxt);
   v("_CoinTxt", _CoinTxt);
+  v("_hintBtn", _hintBtn);
+  v("_boosterBtn", _boosterBtn);
+  v("_movesTxt", _movesTxt);
 }
 
 void Zorvan_GamePlayPanel::OnStart() {
@@ -95,6 +98,7 @@ void Zorvan_GamePlayPanel::OnUpdate() {
     const std::string coins = std::to_string(PrefKeys::Read(PrefKeys::COINS));
     if (coins != _CoinTxt->GetText()) _CoinTxt->SetText(coins);
   }
+  UpdateHelp();
 }
 
 void Zorvan_GamePlayPanel::OnClickUndo() {
@@ -111,16 +115,20 @@ void Zorvan_GamePlayPanel::OnClickSkip() {
 }
 
 void Zorvan_GamePlayPanel::skiplevel() {
-  if (const auto* level = Zorvan_LevelManager::Instance())
+  if (const auto* level = Zorvan_LevelManager::Instance()) {
     Zorvan_ResourceManager::CompleteLevel(level->GameMode(), level->Level().no);
+    level->ForgetStoredMoves();
+  }
   Game::Zorvan_UIManager::Instance()->LoadNextLevel();
   LoadRewardedVideo();
 }
 
 void Zorvan_GamePlayPanel::OnClickRestart() {
   const auto* level = Zorvan_LevelManager::Instance();
-  if (level != nullptr)
+  if (level != nullptr) {
+    level->ForgetStoredMoves();  // a restart starts the level afresh
     MyGame::Zorvan_GameManager::LoadGam2({level->GameMode(), level->Level()}, false, 1);
+  }
   ShowInterstitial();
 }
 

@@ -38,18 +38,40 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
   void OnClickRestart();
   void OnClickMenu();
 
+  // The player's help (Zorvan_GameHelp.cpp). The hint: on a board that cannot be won the
+  // "no more moves" notice, for free; otherwise a confirmation with the price, then the hint,
+  // paid with coins or, when they do not reach, by a rewarded video.
+  void OnClickHint();
+  // The extra holder, once per level: a confirmation with the price, then the holder, paid as
+  // the hint is.
+  void OnClickBooster();
+  // The notice on a board proved impossible to win: undo (a video), restart, or skip (a video).
+  void ShowNoMoreMoves();
+
  protected:
   void OnStart() override;
   void OnUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   // Reward callbacks.
   void Undo();
   void skiplevel();
 
+  void OnNoMoreMoves() { _noticeDue = true; }
+  void UpdateHelp();
+
   engine::Ref<engine::Button> _undoBtn;
   engine::Ref<engine::Text> _lvlTxt;
   engine::Ref<engine::Text> _CoinTxt;  // NOLINT(bugprone-reserved-identifier): the scene's name
+  // The help's parts of the display; each may be absent.
+  engine::Ref<engine::Button> _hintBtn;
+  engine::Ref<engine::Button> _boosterBtn;
+  engine::Ref<engine::Text> _movesTxt;
+  int _shownMoves = -1;
+  int _shownPar = -1;
+  bool _noticeDue = false;  // the notice waits until no other dialog is up
 };
 
 namespace Game {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdService.h"
+#include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/device.h"
@@ -20,6 +21,7 @@ void Zorvan_LevelTileUI::Visit(engine::FieldVisitor& v) {
   v("_completeMark", _completeMark);
   v("_lockMark", _lockMark);
   v("_fillImg", _fillImg);
+  v("_starsTxt", _starsTxt);
 }
 
 void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
@@ -31,6 +33,14 @@ void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
   }
   if (_completeMark) _completeMark->SetActive(v.Completed);
   if (_lockMark) _lockMark->SetActive(v.Locked);
+  if (_starsTxt) {
+    _starsTxt->GetObject()->SetActive(v.Stars > 0);
+    if (v.Stars > 0) {
+      std::string stars;
+      for (int i = 0; i < 3; ++i) stars += i < v.Stars ? "\u2605" : "\u2606";
+      _starsTxt->SetText(stars);
+    }
+  }
   _mViewModel = std::move(v);
 }
 
@@ -66,7 +76,7 @@ void Zorvan_LevelsPanel::GameMode(::GameMode m) {
     if (tile == nullptr) continue;
     tile->GetObject()->SetActive(true);
     const int c = Zorvan_ResourceManager::GetCompletedLevel(m);
-    tile->MViewModel({L, c + 1 < L.no, c >= L.no});
+    tile->MViewModel({L, c + 1 < L.no, c >= L.no, Zorvan_LevelManager::StoredStars(m, L.no)});
   }
   // The open level comes into view.
   if (auto* grid = _content ? _content->GetComponent<Zorvan_GridLayout>() : nullptr) {

@@ -18,6 +18,7 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
     ::Level Level;
     bool Locked = false;
     bool Completed = false;
+    int Stars = 0;  // the best stars earned, 0 to 3
   };
 
   engine::Event<Zorvan_LevelTileUI*> Clicked;
@@ -34,6 +35,8 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   engine::Ref<engine::Object> _completeMark;
   engine::Ref<engine::Object> _lockMark;
   engine::Ref<engine::Image> _fillImg;
+  // The stars earned, as three star signs filled or hollow; hidden before the first star.
+  engine::Ref<engine::Text> _starsTxt;
   ViewModel _mViewModel;
 };
 

@@ -18,6 +18,11 @@ std::optional<Zorvan_GameSettings> Zorvan_GameSettings::Default() {
   }
 }
 
+HelpSettings Zorvan_GameSettings::Help() {
+  const auto settings = Default();
+  return settings ? settings->HelpSettings() : ::HelpSettings{};
+}
+
 void OpenPrivacyPolicy() {
   const auto settings = Zorvan_GameSettings::Default();
   if (!settings) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct AdmobSetting {
   bool enable = false;
@@ -49,6 +50,32 @@ struct PrivatePolicySetting {
   }
 };
 
+// A look of the balls that coins unlock; the first look is the game's own, free.
+struct BallLookSetting {
+  std::string name;
+  int32_t price = 0;
+  template <class V>
+  void Visit(V& v) {
+    v("name", name);
+    v("price", price);
+  }
+};
+
+// What the player's help costs, in coins (a rewarded video pays for a hint or the extra holder
+// when the coins do not reach), and the ball looks in the order the level controller's looks
+// have them.
+struct HelpSettings {
+  int32_t hintPrice = 25;
+  int32_t extraHolderPrice = 50;
+  std::vector<BallLookSetting> ballLooks{{"Classic", 0}};
+  template <class V>
+  void Visit(V& v) {
+    v("hintPrice", hintPrice);
+    v("extraHolderPrice", extraHolderPrice);
+    v("ballLooks", ballLooks);
+  }
+};
+
 class Zorvan_GameSettings {
  public:
   static constexpr const char* DEFAULT_NAME = "Zorvan_GameSettings";
@@ -67,6 +94,10 @@ class Zorvan_GameSettings {
   // The store listing address up to and including "id=", and the app's package identifier.
   const std::string& StoreListingUrl() const { return _storeListingUrl; }
   const std::string& ApplicationIdentifier() const { return _applicationIdentifier; }
+  const ::HelpSettings& HelpSettings() const { return _helpSettings; }
+  // The help settings of the asset, or the defaults above when it cannot be read (the reason
+  // is in the log, naming the file).
+  static ::HelpSettings Help();
 
   template <class V>
   void Visit(V& v) {
@@ -75,6 +106,7 @@ class Zorvan_GameSettings {
     v("_privatePolicySetting", _privatePolicySetting);
     v("_storeListingUrl", _storeListingUrl);
     v("_applicationIdentifier", _applicationIdentifier);
+    v("_helpSettings", _helpSettings);
   }
 
  private:
@@ -83,6 +115,7 @@ class Zorvan_GameSettings {
   ::PrivatePolicySetting _privatePolicySetting;
   std::string _storeListingUrl;
   std::string _applicationIdentifier;
+  ::HelpSettings _helpSettings;
 };
 
 // Opens the privacy-policy page of the settings in the system's browser (nothing without one).

@@ -1,0 +1,218 @@
+// The help as a player meets it on the screens: confirmations that name the price, coins spent
+// once, a rewarded video when they do not reach, the free notice on a lost board, the settings
+// panel's switches and ball looks, and stars from a level won with hints.
+#include <gtest/gtest.h>
+
+#include "core/audio/Zorvan_AudioManager.h"
+#include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/world/sprite_renderer.h"
+#include "support/screens_fixture.h"
+#include "ui/game/Zorvan_GameScreens.h"
+#include "ui/menu/Zorvan_MenuScreens.h"
+
+namespace {
+
+using testsupport::ScreensTest;
+
+class HelpScreensTest : public ScreensTest {
+ protected:
+  Zorvan_LevelManager& Level() { return *Zorvan_LevelManager::Instance(); }
+  int Coins() { return PrefKeys::Read(PrefKeys::COINS); }
+  // Presses a button of the heads-up display and waits for the dialog it brings.
+  void Ask(const std::string& button) {
+    ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+    ASSERT_TRUE(Press(button)) << button;
+    ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show)) << button;
+  }
+  // "Yes" pressed twice while the dialog goes (the pop-up runs the action each time).
+  void YesTwice() {
+    ASSERT_TRUE(Press("Yes"));
+    ASSERT_TRUE(Press("Yes")) << "still there while it hides";
+    ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  }
+};
+
+TEST_F(HelpScreensTest, AHintIsPaidOnceWithCoinsOrElseByAWatchedVideo) {
+  testsupport::FakeAds& ads = AddAds();
+  PrefKeys::Write(PrefKeys::COINS, 30);
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
+  EXPECT_EQ(TextOf("MovesText"), "Moves 0 \u00b7 Par 3");
+
+  Ask("Hint");
+  EXPECT_EQ(Texts(PopUp()), "Hint / Use 25 coins to see the best move? [No] [Yes]");
+  ASSERT_TRUE(Press("No"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  EXPECT_EQ(Coins(), 30) << "No spends nothing";
+  EXPECT_FALSE(Level().ShownHint());
+
+  Ask("Hint");
+  ASSERT_TRUE(Press("Yes"));
+  EXPECT_EQ(Coins(), 5);
+  ASSERT_TRUE(Level().ShownHint());
+  EXPECT_EQ(Level().ShownHint()->from, 0);
+  EXPECT_EQ(Level().ShownHint()->to, 3) << "the stored shortest solution begins 0 to 3";
+  ASSERT_TRUE(Press("Yes")) << "a second Yes while the dialog goes";
+  EXPECT_EQ(Coins(), 5) << "one hint, one price";
+  EXPECT_FALSE(Level().ShownHint()) << "that tap was the next one: the hint has gone";
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  autoplay::TapHolder(Level(), 0);
+  autoplay::TapHolder(Level(), 3);
+  EXPECT_EQ(Level().Moves(), 1);
+
+  // 5 coins: the video pays; nothing until its reward, and the reward grants once.
+  Ask("Hint");
+  EXPECT_EQ(Texts(PopUp()), "Hint / Watch Video to see the best move [No] [Yes]");
+  ads.rewardedReady = true;
+  YesTwice();
+  EXPECT_EQ(ads.Count("ShowRewardedVideo"), 1) << "one Yes counts";
+  EXPECT_FALSE(Level().ShownHint()) << "not before the reward";
+  ads.EarnReward();
+  ASSERT_TRUE(Level().ShownHint());
+  EXPECT_EQ(Level().ShownHint()->from, 1);
+  EXPECT_EQ(Coins(), 5);
+  // No video ready: a load, no hint.
+  autoplay::TapHolder(Level(), 0);
+  ads.rewardedReady = false;
+  Ask("Hint");
+  ASSERT_TRUE(Press("Yes"));
+  EXPECT_GE(ads.Count("LoadRewardedVideo"), 1);
+  EXPECT_FALSE(Level().ShownHint());
+}
+
+// A board that cannot be won brings the notice by itself; the hint button then says so for
+// free, and the notice's buttons restart, or undo and skip for a video.
+TEST_F(HelpScreensTest, ALostBoardGetsTheNoticeAndAFreeAnswer) {
+  testsupport::FakeAds& ads = AddAds();
+  PrefKeys::Write(PrefKeys::COINS, 100);
+  OpenGame(GameMode::Easy, MakeLevel({{0, 1, 0, 1}, {1, 0, 1, 0}, {2, 3}, {}}, 7));
+  autoplay::TapHolder(Level(), 2);
+  autoplay::TapHolder(Level(), 3);  // 0101 | 1010 | 2 | 3: no way out
+  ASSERT_TRUE(eng.StepUntil([&] { return PopUp().Showing(); }, 600));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  EXPECT_EQ(Texts(PopUp()),
+            "No more moves / This board can no longer be solved. Restart the level, or watch a "
+            "video to undo the last move or to skip the level. [Restart] [Undo] [Skip]");
+  ads.rewardedReady = true;
+  ASSERT_TRUE(Press("Undo"));
+  ads.EarnReward();
+  EXPECT_EQ(Level().Moves(), 0) << "the video's reward undid the move";
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+
+  autoplay::TapHolder(Level(), 2);
+  autoplay::TapHolder(Level(), 3);
+  ASSERT_TRUE(eng.StepUntil([&] { return PopUp().Showing(); }, 600));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  ASSERT_TRUE(Press("Skip"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  ASSERT_TRUE(Press("Hint"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  EXPECT_EQ(PopUp().MViewModel().Title, "No more moves") << "the hint says so";
+  EXPECT_EQ(Coins(), 100) << "for free";
+  ads.EarnReward();  // the skip's video, watched to the end
+  ASSERT_TRUE(eng.StepUntil([&] { return Level().Level().no == 8; }, 900));
+  EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Easy), 7);
+}
+
+// A level brought back at a dead end gets the notice as soon as it opens.
+TEST_F(HelpScreensTest, ALevelBroughtBackLostGetsTheNoticeAtOnce) {
+  AddAds();
+  const ::Level level = MakeLevel({{0, 1, 0, 1}, {1, 0, 1, 0}, {2, 3}, {}}, 7);
+  OpenGame(GameMode::Easy, level);
+  autoplay::TapHolder(Level(), 2);
+  autoplay::TapHolder(Level(), 3);
+  ASSERT_TRUE(eng.StepUntil([&] { return PopUp().Showing(); }, 600));
+  OpenGame(GameMode::Easy, level);  // as after the menu
+  EXPECT_EQ(Level().Moves(), 1);
+  ASSERT_TRUE(eng.StepUntil([&] { return PopUp().Showing(); }, 600));
+  EXPECT_EQ(PopUp().MViewModel().Title, "No more moves");
+}
+
+TEST_F(HelpScreensTest, TheExtraTubeIsBoughtOncePerLevel) {
+  AddAds();
+  PrefKeys::Write(PrefKeys::COINS, 120);
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
+  auto* tube = Find("Tube")->GetComponent<engine::Button>();
+  EXPECT_TRUE(tube->IsInteractable());
+  Ask("Tube");
+  EXPECT_EQ(Texts(PopUp()), "Extra Tube / Use 50 coins for an extra empty tube? [No] [Yes]");
+  YesTwice();
+  EXPECT_EQ(Coins(), 70);
+  EXPECT_EQ(Level().Holders().size(), 6u);
+  eng.Step();
+  EXPECT_FALSE(tube->IsInteractable()) << "once per level";
+}
+
+// Followed from the start, the hints win a level in its par: three stars, kept as the best and
+// shown on the level's tile.
+TEST_F(HelpScreensTest, HintsWinInParForThreeStarsOnTheTile) {
+  AddAds();
+  PrefKeys::Write(PrefKeys::COINS, 1000);
+  for (const int no : {1, 40}) {
+    OpenGame(GameMode::Normal, CatalogueLevel(GameMode::Normal, no));
+    const int par = Level().Par();
+    ASSERT_GT(par, 0);
+    while (Level().CurrentState() == Zorvan_LevelManager::State::Playing) {
+      Ask("Hint");
+      ASSERT_TRUE(Press("Yes"));
+      ASSERT_TRUE(Level().ShownHint()) << "Normal " << no << ", move " << Level().Moves();
+      const int to = Level().ShownHint()->to;
+      ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+      autoplay::TapHolder(Level(), to);
+      ASSERT_LE(Level().Moves(), par);
+    }
+    EXPECT_EQ(Level().Moves(), par) << "Normal " << no;
+    EXPECT_EQ(Zorvan_LevelManager::StoredStars(GameMode::Normal, no), 3);
+  }
+  EXPECT_EQ(Coins(), 1000 - 25 * (Zorvan_ResourceManager::GetPar(
+                                      GameMode::Normal, CatalogueLevel(GameMode::Normal, 1)) +
+                                  Zorvan_ResourceManager::GetPar(
+                                      GameMode::Normal, CatalogueLevel(GameMode::Normal, 40))));
+  Open("Zorvan_MainMenu");
+  auto* levels = MainMenu::Zorvan_UIManager::Instance()->LevelsPanel();
+  levels->GameMode(GameMode::Normal);
+  const auto& tile = *levels->Tiles()[0];
+  EXPECT_EQ(tile.MViewModel().Stars, 3);
+  EXPECT_TRUE(Find("Stars")->ActiveSelf()) << "its stars are shown";
+  EXPECT_EQ(TextOf("Stars"), "\u2605\u2605\u2605");
+  EXPECT_EQ(levels->Tiles()[1]->MViewModel().Stars, 0);
+}
+
+TEST_F(HelpScreensTest, TheSettingsPanelSwitchesAndSellsBallLooks) {
+  AddAds();
+  Open("Zorvan_MainMenu");
+  PrefKeys::Write(PrefKeys::COINS, 250);
+  ASSERT_TRUE(TapObject(*Find("Settings")));
+  auto* panel = Find("SettingsPanel")->GetComponent<Zorvan_ShowHidable>();
+  ASSERT_TRUE(Settle(panel, Zorvan_ShowState::Show));
+  EXPECT_EQ(TextOf("settingsCoins"), "Coins: 250");
+  ASSERT_TRUE(Press("Timer: On"));
+  EXPECT_FALSE(TimeManager::IsTimerEnabled());
+  ASSERT_TRUE(Press("Sound: On"));
+  EXPECT_FALSE(Zorvan_AudioManager::IsSoundEnable());
+  EXPECT_EQ(TextOf("Look0 Label"), "Classic \u2713");
+
+  ASSERT_TRUE(Press("Gem \u00b7 350"));  // too dear: says so, takes nothing
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  EXPECT_EQ(PopUp().MViewModel().Title, "Not enough coins");
+  ASSERT_TRUE(Press("Ok"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  ASSERT_TRUE(Press("Flat \u00b7 200"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  EXPECT_EQ(Texts(PopUp()), "Ball Look / Use 200 coins to unlock the Flat balls? [No] [Yes]");
+  YesTwice();
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), 50);
+  EXPECT_EQ(TextOf("Look1 Label"), "Flat \u2713");
+  ASSERT_TRUE(Press("Classic"));
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::BALL_LOOK), 0);
+  ASSERT_TRUE(Press("Flat"));  // owned: chosen again for free
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), 50);
+
+  // The next level plays with the look.
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
+  const auto* ball = Level().Holders()[0]->TopBall();
+  const auto* picture = ball->GetObject()->GetComponentInChildren<engine::SpriteRenderer>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetSprite(), engine::Sprite::Load("sprites/balls/flat/ball_02.png"));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The heads-up display's part of the player's help: the hint and extra-holder buttons, the move
+// count against the level's par, and the "no more moves" notice. Every paid action confirms
+// first and names its price; coins pay when they reach, else a rewarded video whose reward
+// (once per earned reward, the ad service's rule) grants it.
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "ads/AdService.h"
+#include "core/controller/Zorvan_LevelManager.h"
+#include "core/prefs/PrefKeys.h"
+#include "platform/base/log.h"
+#include "ui/game/Zorvan_GameScreens.h"
+#include "ui/settings/Zorvan_GameSettings.h"
+#include "ui/start/Zorvan_SharedUI.h"
+
+namespace {
+
+using Verdict = zorvan::solver::Analysis::Verdict;
+
+Zorvan_LevelManager* PlayingLevel() {
+  Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  return level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Playing ? level
+                                                                                          : nullptr;
+}
+
+// Takes `price` coins and grants; false (nothing taken) when the grant does not happen. A
+// store that refuses the write grants nothing.
+bool SpendCoins(int price, const std::function<bool()>& grant) {
+  const int coins = PrefKeys::Read(PrefKeys::COINS);
+  try {
+    PrefKeys::Write(PrefKeys::COINS, coins - price);
+  } catch (const std::exception& e) {
+    engine::LogError(std::string("cannot spend coins: ") + e.what());
+    return false;
+  }
+  if (grant()) return true;
+  PrefKeys::Write(PrefKeys::COINS, coins);  // the grant could not be given: the coins go back
+  return false;
+}
+
+// A paid action: the confirmation names the price (coins when they reach, else a video), and
+// "Yes" pays and grants once, however often it is pressed while the dialog goes.
+void ConfirmAndPay(const std::string& title, const std::string& coinsMessage,
+                   const std::string& videoMessage, int price, std::function<bool()> grant) {
+  const bool coins = PrefKeys::Read(PrefKeys::COINS) >= price;
+  auto answered = std::make_shared<bool>(false);
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
+      title, fmt::format(fmt::runtime(coins ? coinsMessage : videoMessage), price),
+      [answered, price, grant = std::move(grant)](bool yes) {
+        if (!yes || *answered) return;
+        *answered = true;
+        if (PrefKeys::Read(PrefKeys::COINS) >= price) {
+          SpendCoins(price, grant);
+        } else {
+          AdService::ShowRewardedOrLoad([grant] { grant(); });
+        }
+      });
+}
+
+// The hint for the board as it stands, shown; false when there is none to show.
+bool GiveHint() {
+  Zorvan_LevelManager* level = PlayingLevel();
+  if (level == nullptr) return false;
+  const auto hint = level->FindHint();
+  if (!hint) return false;
+  level->ShowHint(*hint);
+  return true;
+}
+
+bool GiveExtraHolder() {
+  Zorvan_LevelManager* level = PlayingLevel();
+  return level != nullptr && level->AddExtraHolder();
+}
+
+}  // namespace
+
+void Zorvan_GamePlayPanel::OnEnable() {
+  Zorvan_ShowHidable::OnEnable();
+  Zorvan_LevelManager::NoMoreMoves.Add(this, &Zorvan_GamePlayPanel::OnNoMoreMoves);
+}
+
+void Zorvan_GamePlayPanel::OnDisable() {
+  Zorvan_LevelManager::NoMoreMoves.Remove(this, &Zorvan_GamePlayPanel::OnNoMoreMoves);
+  Zorvan_ShowHidable::OnDisable();
+}
+
+void Zorvan_GamePlayPanel::UpdateHelp() {
+  Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  const bool playing =
+      level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Playing;
+  if (_hintBtn) _hintBtn->SetInteractable(playing);
+  if (_boosterBtn) _boosterBtn->SetInteractable(playing && level->CanAddExtraHolder());
+  if (_movesTxt && level != nullptr &&
+      (level->Moves() != _shownMoves || level->Par() != _shownPar)) {
+    _shownMoves = level->Moves();
+    _shownPar = level->Par();
+    _movesTxt->SetText(_shownPar > 0 ? fmt::format("Moves {} \u00b7 Par {}", _shownMoves, _shownPar)
+                                     : fmt::format("Moves {}", _shownMoves));
+  }
+  if (!_noticeDue) return;
+  // Shown when no other dialog is up, and only while the board is still the one proved lost.
+  if (!playing || level->BoardAnalysis().GetVerdict() != Verdict::Unsolvable ||
+      Zorvan_SharedUIManager::Instance() == nullptr) {
+    _noticeDue = false;
+    return;
+  }
+  if (Zorvan_SharedUIManager::PopUpPanel()->Showing()) return;
+  _noticeDue = false;
+  ShowNoMoreMoves();
+}
+
+void Zorvan_GamePlayPanel::ShowNoMoreMoves() {
+  const Zorvan_LevelManager* level = PlayingLevel();
+  if (level == nullptr) return;
+  engine::Ref<Zorvan_GamePlayPanel> self = this;
+  auto paid = [self](void (Zorvan_GamePlayPanel::*reward)()) {
+    return [self, reward] {
+      AdService::ShowRewardedOrLoad([self, reward] {
+        if (Zorvan_GamePlayPanel* p = self.get()) (p->*reward)();
+      });
+    };
+  };
+  Zorvan_PopUpPanel::ViewModel m;
+  m.Title = "No more moves";
+  m.Buttons.push_back({"Restart", [self] {
+                         if (self) self->OnClickRestart();
+                       }});
+  if (level->HaveUndo()) {
+    m.Message =
+        "This board can no longer be solved. Restart the level, or watch a video to undo the "
+        "last move or to skip the level.";
+    m.Buttons.push_back({"Undo", paid(&Zorvan_GamePlayPanel::Undo)});
+  } else {
+    m.Message = "This board cannot be solved. Restart the level, or watch a video to skip it.";
+  }
+  m.Buttons.push_back({"Skip", paid(&Zorvan_GamePlayPanel::skiplevel)});
+  Zorvan_PopUpPanel* popUp = Zorvan_SharedUIManager::PopUpPanel();
+  popUp->MViewModel(std::move(m));
+  popUp->Show(true, nullptr);
+}
+
+void Zorvan_GamePlayPanel::OnClickHint() {
+  Zorvan_LevelManager* level = PlayingLevel();
+  if (level == nullptr) return;
+  if (!level->FindHint()) {
+    if (level->BoardAnalysis().GetVerdict() == Verdict::Unsolvable) {
+      _noticeDue = false;
+      ShowNoMoreMoves();
+    } else {
+      Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+          "Hint", "No hint could be found in time. Try again in a moment.", nullptr);
+    }
+    return;
+  }
+  ConfirmAndPay("Hint", "Use {} coins to see the best move?", "Watch Video to see the best move",
+                Zorvan_GameSettings::Help().hintPrice, GiveHint);
+}
+
+void Zorvan_GamePlayPanel::OnClickBooster() {
+  const Zorvan_LevelManager* level = PlayingLevel();
+  if (level == nullptr || !level->CanAddExtraHolder()) return;
+  ConfirmAndPay("Extra Tube", "Use {} coins for an extra empty tube?",
+                "Watch Video for an extra empty tube", Zorvan_GameSettings::Help().extraHolderPrice,
+                GiveExtraHolder);
+}
