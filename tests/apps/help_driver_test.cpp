@@ -107,8 +107,8 @@ bool Playing(const Json& s) {
   return true;
 }
 
-// From a start of the program to Easy level 1 in play (past the tutorial on a first start).
-void ToEasyLevelOne(DriverProcess& d, bool first) {
+// From a start of the program to an open Easy level in play (past the tutorial on a first start).
+void ToEasyLevel(DriverProcess& d, bool first, int no) {
   if (first) {
     ASSERT_TRUE(StartsWith(d.Answer("press Yes"), "ok"));
   }
@@ -116,7 +116,7 @@ void ToEasyLevelOne(DriverProcess& d, bool first) {
   d.Answer("wait 1");
   ASSERT_TRUE(StartsWith(d.Answer("press Play"), "ok"));
   d.Answer("wait 1");
-  ASSERT_TRUE(StartsWith(d.Answer("press 1"), "ok"));
+  ASSERT_TRUE(StartsWith(d.Answer("press " + std::to_string(no)), "ok"));
   ASSERT_TRUE(d.Until(Playing));
   if (first) {
     d.Answer("wait 1");
@@ -134,12 +134,20 @@ fs::path Folder(const char* name) {
 
 TEST(HelpDriver, ALevelComesBackAfterAKillBetweenTwoMoves) {
   const fs::path data = Folder("kill");
+  {
+    // Easy level 1 won in its one move (2 to 0) opens level 2.
+    DriverProcess d(data);
+    ToEasyLevel(d, true, 1);
+    d.Answer("holder 2");
+    ASSERT_TRUE(StartsWith(d.Answer("holder 0"), "ok holder 0, selected none, Over"));
+    EXPECT_EQ(d.Answer("quit"), "ok bye");
+  }
   Json before;
   {
     DriverProcess d(data);
-    ToEasyLevelOne(d, true);
-    // Easy level 1's shortest solution: 0 to 3, 1 to 0, 3 to 1.
-    for (const char* tap : {"holder 0", "holder 3", "holder 1", "holder 0"}) {
+    ToEasyLevel(d, false, 2);
+    // Easy level 2's shortest solution: 0 to 2, 1 to 0, 2 to 1.
+    for (const char* tap : {"holder 0", "holder 2", "holder 1", "holder 0"}) {
       const std::string a = d.Answer(tap);
       ASSERT_TRUE(StartsWith(a, std::string("ok ") + tap + ", selected")) << a;
     }
@@ -148,22 +156,22 @@ TEST(HelpDriver, ALevelComesBackAfterAKillBetweenTwoMoves) {
   }
   ASSERT_EQ(before["moves"], 2);
   DriverProcess d(data);
-  ToEasyLevelOne(d, false);
+  ToEasyLevel(d, false, 2);
   const Json after = d.State()["board"];
   EXPECT_EQ(after["holders"], before["holders"]);
   EXPECT_EQ(after["moves"], 2);
   EXPECT_EQ(after["undo"], true) << "the moves came back, not only the balls";
-  d.Answer("holder 3");
+  d.Answer("holder 2");
   EXPECT_TRUE(StartsWith(d.Answer("holder 1"), "ok holder 1, selected none, Over"));
   const Json won = d.State();
   EXPECT_EQ(won["board"]["stars"], 3) << "won in par";
-  EXPECT_FALSE(won["prefs"].contains("Easy_Level_1_Moves")) << "a win forgets the moves";
+  EXPECT_FALSE(won["prefs"].contains("Easy_Level_2_Moves")) << "a win forgets the moves";
   EXPECT_EQ(d.Answer("quit"), "ok bye");
 }
 
 TEST(HelpDriver, TheHelpCommandsAndTheirState) {
   DriverProcess d(Folder("commands"));
-  ToEasyLevelOne(d, true);
+  ToEasyLevel(d, true, 1);  // [1 1 1] [0 0 0 0] [1] []: one move, 2 to 0
   struct Case {
     std::string command, answer;  // the start of the answer
   };
@@ -184,13 +192,13 @@ TEST(HelpDriver, TheHelpCommandsAndTheirState) {
   }
   Json s = d.State();
   EXPECT_EQ(s["board"]["moves"], 0);
-  EXPECT_EQ(s["board"]["par"], 3);
+  EXPECT_EQ(s["board"]["par"], 1);
   EXPECT_EQ(s["board"]["solvable"], true);
-  EXPECT_EQ(s["board"]["movesLeft"], 3);
+  EXPECT_EQ(s["board"]["movesLeft"], 1);
   EXPECT_TRUE(s["board"]["hint"].is_null());
   ASSERT_TRUE(StartsWith(d.Answer("press Yes"), "ok"));
   s = d.State();
-  EXPECT_EQ(s["board"]["hint"], Json({{"from", 0}, {"to", 3}}));
+  EXPECT_EQ(s["board"]["hint"], Json({{"from", 2}, {"to", 0}}));
   EXPECT_EQ(s["coins"], 35);
   d.Answer("wait 1");
   EXPECT_TRUE(StartsWith(d.Answer("booster"),
@@ -204,7 +212,7 @@ TEST(HelpDriver, TheHelpCommandsAndTheirState) {
   ASSERT_TRUE(StartsWith(d.Answer("press Yes"), "ok"));
   s = d.State();
   EXPECT_EQ(s["board"]["extraHolder"], true);
-  EXPECT_EQ(s["board"]["holders"].size(), 6u);
+  EXPECT_EQ(s["board"]["holders"].size(), 5u);
   EXPECT_EQ(s["coins"], 0);
   EXPECT_TRUE(StartsWith(d.Answer("setting timer off"), "ok setting timer off"));
   s = d.State();

@@ -3,6 +3,8 @@
 // panel's switches and ball looks, and stars from a level won with hints.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/world/sprite_renderer.h"
@@ -35,7 +37,8 @@ class HelpScreensTest : public ScreensTest {
 TEST_F(HelpScreensTest, AHintIsPaidOnceWithCoinsOrElseByAWatchedVideo) {
   testsupport::FakeAds& ads = AddAds();
   PrefKeys::Write(PrefKeys::COINS, 30);
-  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
+  // Easy 2: [0 0 0 1] [1 1 1 0] [] [], its stored shortest solution 0->2, 1->0, 2->1.
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 2));
   EXPECT_EQ(TextOf("MovesText"), "Moves 0 \u00b7 Par 3");
 
   Ask("Hint");
@@ -50,13 +53,13 @@ TEST_F(HelpScreensTest, AHintIsPaidOnceWithCoinsOrElseByAWatchedVideo) {
   EXPECT_EQ(Coins(), 5);
   ASSERT_TRUE(Level().ShownHint());
   EXPECT_EQ(Level().ShownHint()->from, 0);
-  EXPECT_EQ(Level().ShownHint()->to, 3) << "the stored shortest solution begins 0 to 3";
+  EXPECT_EQ(Level().ShownHint()->to, 2) << "the stored shortest solution begins 0 to 2";
   ASSERT_TRUE(Press("Yes")) << "a second Yes while the dialog goes";
   EXPECT_EQ(Coins(), 5) << "one hint, one price";
   EXPECT_FALSE(Level().ShownHint()) << "that tap was the next one: the hint has gone";
   ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
   autoplay::TapHolder(Level(), 0);
-  autoplay::TapHolder(Level(), 3);
+  autoplay::TapHolder(Level(), 2);
   EXPECT_EQ(Level().Moves(), 1);
 
   // 5 coins: the video pays; nothing until its reward, and the reward grants once.
@@ -135,9 +138,10 @@ TEST_F(HelpScreensTest, TheExtraTubeIsBoughtOncePerLevel) {
   EXPECT_TRUE(tube->IsInteractable());
   Ask("Tube");
   EXPECT_EQ(Texts(PopUp()), "Extra Tube / Use 50 coins for an extra empty tube? [No] [Yes]");
+  const size_t holders = Level().Holders().size();
   YesTwice();
   EXPECT_EQ(Coins(), 70);
-  EXPECT_EQ(Level().Holders().size(), 6u);
+  EXPECT_EQ(Level().Holders().size(), holders + 1);
   eng.Step();
   EXPECT_FALSE(tube->IsInteractable()) << "once per level";
 }
@@ -212,7 +216,8 @@ TEST_F(HelpScreensTest, TheSettingsPanelSwitchesAndSellsBallLooks) {
   const auto* ball = Level().Holders()[0]->TopBall();
   const auto* picture = ball->GetObject()->GetComponentInChildren<engine::SpriteRenderer>();
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->GetSprite(), engine::Sprite::Load("sprites/balls/flat/ball_02.png"));
+  const std::string flat = "sprites/balls/flat/ball_0" + std::to_string(ball->GroupId()) + ".png";
+  EXPECT_EQ(picture->GetSprite(), engine::Sprite::Load(flat));
 }
 
 }  // namespace
