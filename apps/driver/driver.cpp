@@ -518,18 +518,21 @@ std::string Driver::Where(const std::string& rest) {
     }
     return answer({at.x, static_cast<float>(screen.y) - at.y});  // input pixels: origin bottom left
   }
-  // What press would click: the button labelled so, else a clickable labelled so.
+  // What press would click (the button labelled so, else a clickable labelled so), else what
+  // click would (the clickable on the object named so).
   engine::Object* target = nullptr;
-  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(rest)) {
-    target = b->GetObject();
-  } else {
+  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(rest)) target = b->GetObject();
+  for (int pass = 0; pass < 2 && target == nullptr; ++pass) {
     for (const auto& k : Clickables(*engine_)) {
       const engine::Text* t = k.Label();
-      if (k.button == nullptr && t != nullptr && t->GetText() == rest) target = k.object;
-      if (target != nullptr) break;
+      const bool labelled = k.button == nullptr && t != nullptr && t->GetText() == rest;
+      if (pass == 0 ? labelled : k.object->Name() == rest) {
+        target = k.object;
+        break;
+      }
     }
   }
-  if (target == nullptr) return "error: no active button labelled " + Quoted(rest);
+  if (target == nullptr) return "error: nothing to tap labelled or named " + Quoted(rest);
   std::string why;
   engine::UiRect rect;
   if (!engine::UiQuery::Reachable(*target, why)) return "error: " + why;

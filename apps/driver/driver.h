@@ -16,8 +16,9 @@
 //   click NAME   the same for the button or clickable on the object named NAME
 //   key NAME     press and release a key ("escape", "c", "space", ...)
 //   where TEXT   "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as
-//                press finds it, when a player could; "where holder K" the same for holder K
-//                (an error while a panel in front would take the tap). Runs no frame
+//                press finds it, or else to click the object named TEXT, when a player could;
+//                "where holder K" the same for holder K (an error while a panel in front would
+//                take the tap). Runs no frame
 //   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
 //                stored preferences
 //   shot PATH    save the frame as a PNG file, drawn by the software renderer

@@ -91,6 +91,7 @@ mergeInto(LibraryManager.library, {
     clips: {},
     voices: {},
     nextVoice: 1,
+    started: 0,  // voices started, for tests
     unlock: function () {
       var Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return;
@@ -100,6 +101,7 @@ mergeInto(LibraryManager.library, {
   },
   zv_audio_listen__deps: ['$ZvAudio'],
   zv_audio_listen: function () {
+    Module['zvAudio'] = ZvAudio;
     ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
       window.addEventListener(type, ZvAudio.unlock, true);
     });
@@ -148,6 +150,7 @@ mergeInto(LibraryManager.library, {
       delete ZvAudio.voices[voice];
     };
     source.start();
+    ZvAudio.started += 1;
     return voice;
   },
   zv_audio_stop__deps: ['$ZvAudio'],

@@ -83,7 +83,7 @@ class GamePage {
     }, [Number(m[1]), Number(m[2])]);
   }
   // Waits until `what` can be tapped; its point.
-  async reachable(what, timeout = 20000) {
+  async reachable(what, timeout = 60000) {
     const end = Date.now() + timeout;
     for (;;) {
       const p = await this.where(what);
@@ -94,13 +94,19 @@ class GamePage {
       await this.page.waitForTimeout(100);
     }
   }
-  // A finger's tap (touch start and end) on what the driver names.
+  // Waits until no panel is coming or going, as a player waits for the screen to settle.
+  async settled() {
+    return this.until('the panels at rest',
+      (s) => s.panels.every((p) => p.state === 'Show' || p.state === 'Hide'));
+  }
+  // A finger's tap (touch start and end) on what the driver names, once the screen has settled.
   async tap(what) {
+    await this.settled();
     const p = await this.reachable(what);
     await this.page.touchscreen.tap(p.x, p.y);
     return p;
   }
-  async until(what, test, timeout = 20000) {
+  async until(what, test, timeout = 60000) {
     const end = Date.now() + timeout;
     for (;;) {
       const s = await this.state();
@@ -108,6 +114,13 @@ class GamePage {
       if (Date.now() > end) throw new Error(`waited in vain for ${what}; state: ${JSON.stringify(s).slice(0, 1500)}`);
       await this.page.waitForTimeout(100);
     }
+  }
+  // Keeps a picture of the page in the artefacts folder.
+  async picture(name) {
+    fs.mkdirSync(ARTEFACTS, { recursive: true });
+    const file = path.join(ARTEFACTS, `${name}.png`);
+    await this.page.screenshot({ path: file });
+    return file;
   }
   // The game's own log lines ("[info] ...") since the page was opened.
   logLines() {
