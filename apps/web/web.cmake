@@ -46,3 +46,15 @@ add_custom_command(OUTPUT "${site}/sw.js"
   DEPENDS zorvan ${page_outputs} "${CMAKE_CURRENT_SOURCE_DIR}/web/page/sw.js.in"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake")
 add_custom_target(zorvan_site ALL DEPENDS "${site}/sw.js")
+
+# The solver's benchmark (bench/solver.cpp) as a page's program, for its figures in the browser
+# against the native build's on the same deals (scripts/web --measure); not part of the site.
+add_executable(zorvan_bench_solver "${CMAKE_SOURCE_DIR}/bench/solver.cpp")
+zorvan_use_layer(zorvan_bench_solver bench zorvan_solver nlohmann_json::nlohmann_json)
+target_link_libraries(zorvan_bench_solver PRIVATE zorvan_warnings)
+target_compile_definitions(zorvan_bench_solver PRIVATE ZORVAN_SOURCE_DIR="")
+set_target_properties(zorvan_bench_solver PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+  "${CMAKE_BINARY_DIR}/bench")
+target_link_options(zorvan_bench_solver PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels")
