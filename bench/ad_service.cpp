@@ -59,7 +59,7 @@ struct Game {
     AdmobAdsManagerZV::MakeNetwork = [n = net] { return n; };
     ads = eng.CreateObject("Ads")->AddComponent<AdmobAdsManagerZV>();
     ads->MediationAdapterConsent("ExampleClass");  // the gates open, no objects
-    ads->LoadInterstitial();                        // makes the High object and binds it
+    ads->LoadInterstitial();                       // makes the High object and binds it
     for (int i = 0; i < 10; ++i) eng.Step();
   }
   ~Game() { AdmobAdsManagerZV::MakeNetwork = nullptr; }

@@ -100,7 +100,7 @@ class AdNetworkPort {
   // Names the unit of a format and tier for the network's directory (tier High for app-open).
   virtual void RegisterUnit(AdFormat format, EcpmTier tier, const std::string& unitId) = 0;
   // The service's state as one JSON object text, for tools that report state.
-  virtual void SetStateReport(std::function<std::string()> /*report*/) {}
+  virtual void SetStateReport(const std::function<std::string()>& /*report*/) {}
 
   virtual AdObjectPtr NewInterstitial(const std::string& unitId) = 0;
   virtual AdObjectPtr NewRewarded(const std::string& unitId) = 0;

@@ -8,6 +8,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/engine/fields.h"
+#include "platform/world/screen.h"
 #include "tools/Logging.h"
 
 using adsvc::FormatId;
@@ -26,8 +27,7 @@ void AdmobAdsManagerZV::Visit(engine::FieldVisitor& v) {
 // --- set-up ---
 
 void AdmobAdsManagerZV::OnCreate() {
-  // The screen is kept awake by the platform on phones; headless and on the desktop there is
-  // nothing to keep awake.
+  engine::Screen().SetSleepTimeout(engine::ScreenService::NeverSleep);
   GetObject()->KeepAcrossScenes();
   ADMOB_ID = enableTestAds ? &TestAdmob_ID : &AndroidAdmob_ID;
   adsStatus = AdType::Ads;
@@ -311,33 +311,60 @@ void AdmobAdsManagerZV::BindAppOpenEvents() {
   std::shared_ptr<adsvc::Poster> poster = poster_;
   Appopenad->Connect([weak, self, poster](const adsvc::AdReport& report) {
     const std::shared_ptr<adsvc::AdObject> o = weak.lock();
-    const int sets = o ? o->handlerSets.load() : 1;
-    for (int i = 0; i < sets; ++i) {
-      switch (report.kind) {
-        case adsvc::AdEventKind::Closed:
-          Logging::Log("Closed app open ad");
-          break;
-        case adsvc::AdEventKind::FailedToShow:
-          Logging::Log(adsvc::Fill("Failed to present the ad (reason: {0})", report.message));
-          break;
-        case adsvc::AdEventKind::Opening:
-          Logging::Log("Displayed app open ad");
-          break;
-        case adsvc::AdEventKind::Impression:
-          Logging::Log("Recorded ad impression");
-          break;
-        case adsvc::AdEventKind::Paid:
-          Logging::Log(fmt::format("Received paid event. (currency: {0}, value: {1}",
-                                   report.currency, report.amount));
-          break;
-        default:
-          break;
-      }
-    }
-    poster->Post([self, report] {
-      if (AdmobAdsManagerZV* m = self.get()) m->OnAppOpenEvent(report);
-    });
+    AppOpenReport(poster, self, report, o ? o->handlerSets.load() : 1);
   });
+}
+
+void AdmobAdsManagerZV::AppOpenReport(const std::shared_ptr<adsvc::Poster>& poster,
+                                      engine::Ref<AdmobAdsManagerZV> self,
+                                      const adsvc::AdReport& report, int sets) {
+  for (int i = 0; i < sets; ++i) {
+    switch (report.kind) {
+      case adsvc::AdEventKind::Closed:
+        Logging::Log("Closed app open ad");
+        break;
+      case adsvc::AdEventKind::FailedToShow:
+        Logging::Log(adsvc::Fill("Failed to present the ad (reason: {0})", report.message));
+        break;
+      case adsvc::AdEventKind::Opening:
+        Logging::Log("Displayed app open ad");
+        break;
+      case adsvc::AdEventKind::Impression:
+        Logging::Log("Recorded ad impression");
+        break;
+      case adsvc::AdEventKind::Paid:
+        Logging::Log(fmt::format("Received paid event. (currency: {0}, value: {1}", report.currency,
+                                 report.amount));
+        break;
+      default:
+        break;
+    }
+  }
+  if (!poster) return;
+  poster->Post([self, report] {
+    if (AdmobAdsManagerZV* m = self.get()) m->OnAppOpenEvent(report);
+  });
+}
+
+void AdmobAdsManagerZV::AppOpenHandler(adsvc::AdEventKind kind, adsvc::AdReport report) {
+  Network();
+  report.kind = kind;
+  AppOpenReport(poster_, this, report, 1);
+}
+void AdmobAdsManagerZV::HandleAdDidDismissFullScreenContent() {
+  AppOpenHandler(adsvc::AdEventKind::Closed, {});
+}
+void AdmobAdsManagerZV::HandleAdFailedToPresentFullScreenContent(const adsvc::AdReport& r) {
+  AppOpenHandler(adsvc::AdEventKind::FailedToShow, r);
+}
+void AdmobAdsManagerZV::HandleAdDidPresentFullScreenContent() {
+  AppOpenHandler(adsvc::AdEventKind::Opening, {});
+}
+void AdmobAdsManagerZV::HandleAdDidRecordImpression() {
+  AppOpenHandler(adsvc::AdEventKind::Impression, {});
+}
+void AdmobAdsManagerZV::HandleAppopenPaidEvent(const adsvc::AdReport& r) {
+  AppOpenHandler(adsvc::AdEventKind::Paid, r);
 }
 
 void AdmobAdsManagerZV::OnAppOpenEvent(const adsvc::AdReport& report) {

@@ -16,6 +16,7 @@
 #include "ads/MediationHandlerZV.h"
 #include "ads/service/AdNetworkPort.h"
 #include "ads/service/AdmobGAEvents.h"
+#include "ads/service/HandlerNames.h"
 #include "platform/engine/event.h"
 
 namespace adsvc {
@@ -26,20 +27,24 @@ enum class FormatId : int32_t;
 }  // namespace adsvc
 
 // The fallback events, each a parameterless multicast event of its own type.
-#define ZV_FALLBACK_EVENT_TYPES(X)                                                              \
-  X(MediumECPM)                                                                                 \
-  X(LowECPM)                                                                                    \
-  X(VideoMediumECPM)                                                                            \
-  X(VideoLowECPM)                                                                               \
-  X(LeftSmallBannerMediumEcpm) X(LeftSmallBannerLowECPM) X(RightSmallBannerMediumEcpm)          \
-      X(RightSmallBannerLowECPM) X(SmallAdaptiveBannerMediumECPM) X(SmallAdaptiveBannerLowECPM) \
-          X(SmallSmartBannerMediumECPM) X(SmallSmartBannerLowECPM) X(MediumBannerMediumECPM)    \
-              X(MediumBannerLowECPM) X(RewardVideoMediumEcpm) X(RewardVideoLowEcpm)             \
-                  X(RewardInterstitialMediumEcpm) X(RewardInterstitialLowEcpm)
-#define ZV_DECLARE_FALLBACK_TYPE(T) \
-  struct T : engine::Event<> {};
-ZV_FALLBACK_EVENT_TYPES(ZV_DECLARE_FALLBACK_TYPE)
-#undef ZV_DECLARE_FALLBACK_TYPE
+struct MediumECPM : engine::Event<> {};
+struct LowECPM : engine::Event<> {};
+struct VideoMediumECPM : engine::Event<> {};
+struct VideoLowECPM : engine::Event<> {};
+struct LeftSmallBannerMediumEcpm : engine::Event<> {};
+struct LeftSmallBannerLowECPM : engine::Event<> {};
+struct RightSmallBannerMediumEcpm : engine::Event<> {};
+struct RightSmallBannerLowECPM : engine::Event<> {};
+struct SmallAdaptiveBannerMediumECPM : engine::Event<> {};
+struct SmallAdaptiveBannerLowECPM : engine::Event<> {};
+struct SmallSmartBannerMediumECPM : engine::Event<> {};
+struct SmallSmartBannerLowECPM : engine::Event<> {};
+struct MediumBannerMediumECPM : engine::Event<> {};
+struct MediumBannerLowECPM : engine::Event<> {};
+struct RewardVideoMediumEcpm : engine::Event<> {};
+struct RewardVideoLowEcpm : engine::Event<> {};
+struct RewardInterstitialMediumEcpm : engine::Event<> {};
+struct RewardInterstitialLowEcpm : engine::Event<> {};
 
 class AdmobAdsManagerZV : public MediationHandlerZV {
  public:
@@ -181,6 +186,29 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   void ShowRewardedVideoBtnEvent();
   void EventGiveReward();
 
+  // --- the network's handlers and their binding, by name (HandlerNames.h). Each handler does
+  // what one handler set does when the network reports: it writes the report's direct line and
+  // posts its tier's work to the main thread ---
+#define ZV_DECLARE_HANDLER(name, format, tier, report) void name(const adsvc::AdReport& r = {});
+  ZV_TIER_HANDLERS(ZV_DECLARE_HANDLER)
+#undef ZV_DECLARE_HANDLER
+#define ZV_DECLARE_BIND(name, format, tier) void name();
+  ZV_BIND_OPERATIONS(ZV_DECLARE_BIND)
+#undef ZV_DECLARE_BIND
+  // The rewarded interstitial's load callbacks: an ad, or a failure.
+  void adLoadCallbackHighECPM(adsvc::LoadResult result);
+  void adLoadCallbackMediumECPM(adsvc::LoadResult result);
+  void adLoadCallbackLowECPM(adsvc::LoadResult result);
+  // What a rewarded interstitial's show hands the network to hear the reward: nothing, as the
+  // reward comes with the dismissal.
+  void userEarnedRewardCallback() {}
+  // The app-open ad's handlers.
+  void HandleAdDidDismissFullScreenContent();
+  void HandleAdFailedToPresentFullScreenContent(const adsvc::AdReport& r = {});
+  void HandleAdDidPresentFullScreenContent();
+  void HandleAdDidRecordImpression();
+  void HandleAppopenPaidEvent(const adsvc::AdReport& r = {});
+
   // --- start-up ---
   void Init();
   void MediationAdapterConsent(const std::string& AdapterClassname);
@@ -215,6 +243,23 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   // Attaches one more handler set of the tier to its object.
   void Bind(adsvc::FormatId id, int tier);
   void BindObject(adsvc::FormatId id, int tier, const AdObject& object);
+  // What `sets` handler sets do when the network reports on the tier's object `from` (any
+  // thread): each writes the report's direct line; the work is posted, to run once per set.
+  static void Deliver(const std::shared_ptr<adsvc::Poster>& poster,
+                      engine::Ref<AdmobAdsManagerZV> self, adsvc::FormatId id, int tier,
+                      const adsvc::AdReport& report, int sets, const adsvc::AdObject* from);
+  // One handler of the tier, called by name.
+  void Handle(adsvc::FormatId id, int tier, adsvc::AdEventKind kind, adsvc::AdReport report);
+  // A rewarded interstitial load's answer (any thread).
+  static void RewardedInterstitialLoaded(const std::shared_ptr<adsvc::Poster>& poster,
+                                         engine::Ref<AdmobAdsManagerZV> self, int tier,
+                                         adsvc::LoadResult result);
+  // An app-open ad's report, heard by `sets` handler sets (any thread).
+  static void AppOpenReport(const std::shared_ptr<adsvc::Poster>& poster,
+                            engine::Ref<AdmobAdsManagerZV> self, const adsvc::AdReport& report,
+                            int sets);
+  // One app-open handler, called by name.
+  void AppOpenHandler(adsvc::AdEventKind kind, adsvc::AdReport report);
   // The work of one report, once per handler set that heard it.
   void Run(adsvc::FormatId id, int tier, const adsvc::AdReport& report, int sets,
            const adsvc::AdObject* from);

@@ -14,9 +14,9 @@ constexpr char kTierLetters[] = {'H', 'M', 'L'};
 // A run of consecutive values whose texts follow "Admob_<code>_<step>_<tier>_Ecpm": the codes in
 // turn, `tiers` values (High first) per code.
 struct PatternRow {
-  int first;
+  int first = 0;
   std::initializer_list<const char*> codes;
-  const char* step;
+  const char* step = nullptr;
   int tiers = 3;
   const char* ecpm = "Ecpm";
 };

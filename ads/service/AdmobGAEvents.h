@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/engine/component.h"
+
 // clang-format off
 #define ZV_ADMOB_GA_EVENTS(X) \
   X(Initializing) X(Initialized) X(LoadInterstitialHighAd) X(LoadInterstitialMediumAd) \
@@ -95,10 +97,9 @@ static_assert(static_cast<int32_t>(AdmobGAEvents::AdaptersInitialized) == 101);
 static_assert(static_cast<int32_t>(AdmobGAEvents::SmallBannerClicked) == 165);
 static_assert(static_cast<int32_t>(AdmobGAEvents::RewardOFline) == 183);
 
-class AdmobGA_Helper {
+// An engine component without fields; its operations are static and need no instance.
+class AdmobGA_Helper : public engine::Component {
  public:
-  AdmobGA_Helper() = delete;
-
   // Writes the event's text as one log line; values without a text write nothing. Never fails.
   static void GA_Log(AdmobGAEvents log);
   // Writes the text unchanged as one line.

@@ -216,9 +216,9 @@ class AdnetPort : public AdNetworkPort {
     Net();
     adnet::AdUnits().Set(FormatName(format), TierName(tier), unitId);
   }
-  void SetStateReport(std::function<std::string()> report) override {
+  void SetStateReport(const std::function<std::string()>& report) override {
     Net();
-    adnet::AdUnits().SetStateReport(std::move(report));
+    adnet::AdUnits().SetStateReport(report);
   }
   AdObjectPtr NewInterstitial(const std::string& unitId) override {
     return std::make_shared<InterstitialObject>(Net().NewInterstitial(unitId));

@@ -132,7 +132,6 @@ void AdmobAdsManagerZV::Load(FormatId id) {
         break;
     }
     if (r.objects != adsvc::LoadObjects::Callback && slot) {
-      Say(lt.bindLine);
       Bind(id, tier);
       slot->Load(request);
     }
@@ -225,7 +224,9 @@ void AdmobAdsManagerZV::HideBanner(FormatId id) {
 }
 
 void AdmobAdsManagerZV::Bind(FormatId id, int tier) {
-  BindObject(id, tier, Slot(adsvc::Table(id), tier));
+  const FormatTable& f = adsvc::Table(id);
+  Say(f.loadTiers[tier].bindLine);
+  BindObject(id, tier, Slot(f, tier));
 }
 
 void AdmobAdsManagerZV::BindObject(FormatId id, int tier, const AdObject& object) {
@@ -237,18 +238,42 @@ void AdmobAdsManagerZV::BindObject(FormatId id, int tier, const AdObject& object
   std::shared_ptr<adsvc::Poster> poster = poster_;
   object->Connect([weak, self, poster, id, tier](const adsvc::AdReport& report) {
     const std::shared_ptr<adsvc::AdObject> o = weak.lock();
-    const int sets = o ? o->handlerSets.load() : 1;
-    const Work& w = adsvc::Rules(id).WorkFor(report.kind, tier);
-    if (!w.attached) return;
-    if (w.directLine != nullptr) {
-      for (int i = 0; i < sets; ++i) Logging::Log(adsvc::Fill(w.directLine, report.message));
-    }
-    const adsvc::AdObject* from = o.get();
-    poster->Post([self, id, tier, report, sets, from] {
-      if (AdmobAdsManagerZV* m = self.get()) m->Run(id, tier, report, sets, from);
-    });
+    Deliver(poster, self, id, tier, report, o ? o->handlerSets.load() : 1, o.get());
   });
 }
+
+void AdmobAdsManagerZV::Deliver(const std::shared_ptr<adsvc::Poster>& poster,
+                                engine::Ref<AdmobAdsManagerZV> self, FormatId id, int tier,
+                                const adsvc::AdReport& report, int sets,
+                                const adsvc::AdObject* from) {
+  const Work& w = adsvc::Rules(id).WorkFor(report.kind, tier);
+  if (!w.attached || !poster) return;
+  if (w.directLine != nullptr) {
+    for (int i = 0; i < sets; ++i) Logging::Log(adsvc::Fill(w.directLine, report.message));
+  }
+  poster->Post([self, id, tier, report, sets, from] {
+    if (AdmobAdsManagerZV* m = self.get()) m->Run(id, tier, report, sets, from);
+  });
+}
+
+void AdmobAdsManagerZV::Handle(FormatId id, int tier, AdEventKind kind, adsvc::AdReport report) {
+  Network();
+  report.kind = kind;
+  Deliver(poster_, this, id, tier, report, 1, Slot(adsvc::Table(id), tier).get());
+}
+
+#define ZV_DEFINE_HANDLER(name, format, tier, report)       \
+  void AdmobAdsManagerZV::name(const adsvc::AdReport& r) {  \
+    Handle(FormatId::format, tier, AdEventKind::report, r); \
+  }
+ZV_TIER_HANDLERS(ZV_DEFINE_HANDLER)
+#undef ZV_DEFINE_HANDLER
+#define ZV_DEFINE_BIND(name, format, tier) \
+  void AdmobAdsManagerZV::name() {         \
+    Bind(FormatId::format, tier);          \
+  }
+ZV_BIND_OPERATIONS(ZV_DEFINE_BIND)
+#undef ZV_DEFINE_BIND
 
 void AdmobAdsManagerZV::Run(FormatId id, int tier, const adsvc::AdReport& report, int sets,
                             const adsvc::AdObject* from) {
@@ -354,30 +379,50 @@ void AdmobAdsManagerZV::RunOnce(FormatId id, int tier, const Work& w, const adsv
 }
 
 void AdmobAdsManagerZV::LoadByCallback(FormatId id, int tier, const adsvc::AdRequest& request) {
-  const FormatTable& f = adsvc::Table(id);
   engine::Ref<AdmobAdsManagerZV> self = this;
   std::shared_ptr<adsvc::Poster> poster = poster_;
-  Network().LoadRewardedInterstitial(
-      (*ADMOB_ID).*f.state.units[tier], request,
-      [self, poster, id, tier](adsvc::LoadResult result) {
-        if (!result.ad) {
-          const Work& w = adsvc::Rules(id).WorkFor(AdEventKind::FailedToLoad, tier);
-          Logging::Log(adsvc::Fill(w.directLine, result.failureMessage));
-        }
-        poster->Post([self, id, tier, result = std::move(result)] {
-          AdmobAdsManagerZV* m = self.get();
-          if (m == nullptr) return;
-          adsvc::AdReport report;
-          if (result.ad) {
-            m->Slot(adsvc::Table(id), tier) = result.ad;
-            m->BindObject(id, tier, result.ad);
-            report.kind = AdEventKind::Loaded;
-          } else {
-            report.kind = AdEventKind::FailedToLoad;
-            report.text = result.failureText;
-            report.message = result.failureMessage;
-          }
-          m->Run(id, tier, report, 1, result.ad.get());
-        });
-      });
+  Network().LoadRewardedInterstitial((*ADMOB_ID).*adsvc::Table(id).state.units[tier], request,
+                                     [self, poster, tier](adsvc::LoadResult result) {
+                                       RewardedInterstitialLoaded(poster, self, tier,
+                                                                  std::move(result));
+                                     });
+}
+
+void AdmobAdsManagerZV::RewardedInterstitialLoaded(const std::shared_ptr<adsvc::Poster>& poster,
+                                                   engine::Ref<AdmobAdsManagerZV> self, int tier,
+                                                   adsvc::LoadResult result) {
+  constexpr FormatId id = FormatId::RewardedInterstitial;
+  if (!result.ad) {
+    const Work& w = adsvc::Rules(id).WorkFor(AdEventKind::FailedToLoad, tier);
+    Logging::Log(adsvc::Fill(w.directLine, result.failureMessage));
+  }
+  if (!poster) return;
+  poster->Post([self, tier, result = std::move(result)] {
+    AdmobAdsManagerZV* m = self.get();
+    if (m == nullptr) return;
+    adsvc::AdReport report;
+    if (result.ad) {
+      m->Slot(adsvc::Table(id), tier) = result.ad;
+      m->BindObject(id, tier, result.ad);
+      report.kind = AdEventKind::Loaded;
+    } else {
+      report.kind = AdEventKind::FailedToLoad;
+      report.text = result.failureText;
+      report.message = result.failureMessage;
+    }
+    m->Run(id, tier, report, 1, result.ad.get());
+  });
+}
+
+void AdmobAdsManagerZV::adLoadCallbackHighECPM(adsvc::LoadResult result) {
+  Network();
+  RewardedInterstitialLoaded(poster_, this, 0, std::move(result));
+}
+void AdmobAdsManagerZV::adLoadCallbackMediumECPM(adsvc::LoadResult result) {
+  Network();
+  RewardedInterstitialLoaded(poster_, this, 1, std::move(result));
+}
+void AdmobAdsManagerZV::adLoadCallbackLowECPM(adsvc::LoadResult result) {
+  Network();
+  RewardedInterstitialLoaded(poster_, this, 2, std::move(result));
 }

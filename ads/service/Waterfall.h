@@ -155,8 +155,8 @@ enum class LoadObjects : uint8_t {
 };
 
 struct LoadTier {
-  const char* line;
-  AdmobGAEvents event;
+  const char* line = nullptr;
+  AdmobGAEvents event = kNoEvent;
   Fall subscribe = Fall::None;
   Fall unsubscribe = Fall::None;
   const char* bindLine = nullptr;
@@ -174,10 +174,10 @@ struct LoadRules {
 };
 
 struct ShowTier {
-  const char* line;
-  AdmobGAEvents event;
-  const char* willLine;
-  AdmobGAEvents willEvent;
+  const char* line = nullptr;
+  AdmobGAEvents event = kNoEvent;
+  const char* willLine = nullptr;
+  AdmobGAEvents willEvent = kNoEvent;
   const char* missingLine = nullptr;  // banners: the tier has no view
   bool loadWhenMissing = false;
 };
@@ -201,13 +201,13 @@ struct ShowRules {
 
 // Where a format's state lives: fields of the manager and process-wide (per thread) statics.
 struct FormatState {
-  std::array<adsvc::AdObjectPtr AdmobAdsManagerZV::*, kTiers> objects;
-  std::array<std::string AdmobId::*, kTiers> units;
-  void (AdmobAdsManagerZV::*ownLoad)();
-  std::array<bool*, kTiers> flags;
-  AdLoadingStatus* status;
-  engine::Event<>* toMedium;
-  engine::Event<>* toLow;
+  std::array<adsvc::AdObjectPtr AdmobAdsManagerZV::*, kTiers> objects{};
+  std::array<std::string AdmobId::*, kTiers> units{};
+  void (AdmobAdsManagerZV::*ownLoad)() = nullptr;
+  std::array<bool*, kTiers> flags{};
+  AdLoadingStatus* status = nullptr;
+  engine::Event<>* toMedium = nullptr;
+  engine::Event<>* toLow = nullptr;
   // Readiness: a process-wide flag, or a field of the manager, per tier (or none).
   std::array<bool*, kTiers> readyStatic{};
   std::array<bool AdmobAdsManagerZV::*, kTiers> readyField{};
@@ -215,8 +215,8 @@ struct FormatState {
 };
 
 struct FormatTable {
-  const char* name;
-  AdFormat format;
+  const char* name = nullptr;
+  AdFormat format = AdFormat::Interstitial;
   LoadRules load;
   std::array<LoadTier, kTiers> loadTiers;
   ShowRules show;

@@ -88,7 +88,7 @@ enum class BannerAnchor : int32_t {
   Center = 6,
 };
 
-// A banner's size in density-independent pixels (dp; 360 dp span a portrait phone's width).
+// A banner's size in density-independent pixels (dp; a portrait phone is 360 x 640 dp).
 // Smart and adaptive sizes are worked out from the screen when the banner is drawn.
 struct BannerSize {
   enum class Kind : uint8_t { Standard, MediumRectangle, Smart, Adaptive };

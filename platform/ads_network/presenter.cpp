@@ -11,7 +11,11 @@
 namespace adnet::detail {
 namespace {
 
-constexpr float kPortraitWidthDp = 360;
+// The window stands for a portrait phone of 360 x 640 dp (the game's reference canvas, at 3
+// pixels a dp), fitted into it as the canvas is: a banner keeps its size beside the game's own
+// layout in any window.
+constexpr float kPhoneWidthDp = 360;
+constexpr float kPhoneHeightDp = 640;
 
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;
@@ -21,7 +25,8 @@ struct Box {
 };
 
 float Density(engine::Vec2Int window) {
-  return static_cast<float>(std::min(window.x, window.y)) / kPortraitWidthDp;
+  return std::min(static_cast<float>(window.x) / kPhoneWidthDp,
+                  static_cast<float>(window.y) / kPhoneHeightDp);
 }
 
 Box BannerBox(const BannerSize& size, BannerAnchor anchor, engine::Vec2Int window) {
@@ -72,7 +77,7 @@ Box BannerBox(const BannerSize& size, BannerAnchor anchor, engine::Vec2Int windo
 Box CloseBox(engine::Vec2Int window) {
   const float W = static_cast<float>(window.x), H = static_cast<float>(window.y);
   const float m = std::min(W, H) * 0.04f;
-  const float w = std::min(W, H) * 0.42f, h = std::min(W, H) * 0.12f;
+  const float w = std::min(W, H) * 0.5f, h = std::min(W, H) * 0.12f;
   return {W - w - m, m, w, h};
 }
 

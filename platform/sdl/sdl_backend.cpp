@@ -20,6 +20,7 @@
 #include "platform/sdl/painter.h"
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
+#include "platform/world/screen.h"
 #include "platform/world/vibration.h"
 
 #ifdef __EMSCRIPTEN__
@@ -179,6 +180,19 @@ void SdlBackend::InstallServices() {
 #else
   Browser().SetHandler(OpenWithXdgOpen);
 #endif
+  // Never sleeping: the desktop's screen saver stays off while the window is open (in the
+  // browser: the page holds a screen wake lock).
+  Screen().SetHandler([](int timeout) {
+#ifdef __EMSCRIPTEN__
+    web::KeepScreenAwake(timeout == ScreenService::NeverSleep);
+#else
+    if (timeout == ScreenService::NeverSleep) {
+      SDL_DisableScreenSaver();
+    } else {
+      SDL_EnableScreenSaver();
+    }
+#endif
+  });
   SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
 

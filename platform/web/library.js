@@ -170,6 +170,35 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
   },
 
+  // --- keeping the screen awake (the Screen Wake Lock API, where the browser has it) ---
+  $ZvWake: {
+    lock: null,
+    wanted: false,
+    listening: false,
+    request: function () {
+      if (!ZvWake.wanted || ZvWake.lock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+      navigator.wakeLock.request('screen').then(function (lock) {
+        ZvWake.lock = lock;
+        lock.addEventListener('release', function () { ZvWake.lock = null; });
+      }, function () {});
+    },
+  },
+  zv_screen_awake__deps: ['$ZvWake'],
+  zv_screen_awake: function (on) {
+    ZvWake.wanted = on !== 0;
+    if (!ZvWake.listening) {
+      // The browser lets go of the lock when the page is hidden; it is asked for again.
+      document.addEventListener('visibilitychange', ZvWake.request);
+      ZvWake.listening = true;
+    }
+    if (ZvWake.wanted) {
+      ZvWake.request();
+    } else if (ZvWake.lock) {
+      ZvWake.lock.release();
+      ZvWake.lock = null;
+    }
+  },
+
   // --- the page ---
   // Called after the first frame is drawn, and with each frame's step and draw time in ms.
   zv_page_first_frame: function () {

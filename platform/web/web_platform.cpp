@@ -24,6 +24,7 @@ int zv_audio_add_clip(int id, const char* samples, int bytes, int channels, int 
 int zv_audio_play(int id, float volume, int loop);
 void zv_audio_stop(int voice);
 void zv_open_tab(const char* url);
+void zv_screen_awake(int on);
 void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
@@ -128,6 +129,10 @@ bool OpenInNewTab(const std::string& url) {
   if (const std::string why = WebAddressProblem(url); !why.empty()) return false;
   zv_open_tab(url.c_str());
   return true;
+}
+
+void KeepScreenAwake(bool on) {
+  zv_screen_awake(on ? 1 : 0);
 }
 
 std::optional<std::string> PageQuery(const char* name) {

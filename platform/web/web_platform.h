@@ -23,6 +23,10 @@ std::unique_ptr<AudioOutput> OpenWebAudioOutput();
 // Refuses what WebAddressProblem refuses.
 bool OpenInNewTab(const std::string& url);
 
+// Keeps the screen from dimming while `on` (the browser's screen wake lock, asked for again
+// whenever the page is shown), or lets it dim.
+void KeepScreenAwake(bool on);
+
 // The query parameter `name` of the page's address, if it has one.
 std::optional<std::string> PageQuery(const char* name);
 

@@ -16,6 +16,7 @@ void RegisterWorldComponents() {
   r.Register<AudioSource>("AudioSource");
   Audio() = AudioSystem();
   Vibration() = VibrationService();
+  Screen() = ScreenService();
 }
 
 }  // namespace engine

@@ -73,7 +73,7 @@ TEST_F(RewardsGameTest, UndoAndSkipArePaidByAWatchedVideoOnly) {
   Confirm("Undo");
   ASSERT_TRUE(VideoShown());
   Do("wait 1");
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Closed));
+  ASSERT_EQ(Do("ad close").rfind("ok ad close", 0), 0u);
   Do("wait 1");
   EXPECT_FALSE(eng.Paused());
   EXPECT_TRUE(Level().HaveUndo()) << "a video closed early undoes nothing";
@@ -85,7 +85,7 @@ TEST_F(RewardsGameTest, UndoAndSkipArePaidByAWatchedVideoOnly) {
   ASSERT_TRUE(VideoShown());
   EXPECT_TRUE(Level().HaveUndo()) << "not before the end";
   SetRewardedUnits(adnet::UnitAnswer::NoFill);  // for the request the close makes
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Watched));
+  ASSERT_EQ(Do("ad watch").rfind("ok ad watch rewarded", 0), 0u);
   Do("wait 1");
   EXPECT_FALSE(Level().HaveUndo());
   EXPECT_EQ(Level().Holders()[0]->Balls().size(), 2u);
@@ -111,7 +111,7 @@ TEST_F(RewardsGameTest, UndoAndSkipArePaidByAWatchedVideoOnly) {
     Confirm("Skip");
   }
   ASSERT_TRUE(VideoShown());
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Watched));
+  ASSERT_EQ(Do("ad watch").rfind("ok ad watch rewarded", 0), 0u);
   ASSERT_TRUE(eng.StepUntil([&] { return Level().Level().no == 5; }, 900));
   EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Easy), 4);
 }
@@ -124,7 +124,7 @@ TEST_F(RewardsGameTest, MoreTimeAndCoinsArePaidByAWatchedVideo) {
   ASSERT_TRUE(eng.StepUntil([&] { return failed->ActiveSelf(); }, 60 * 60));
   ASSERT_EQ(Do("press +15 s").rfind("ok", 0), 0u);
   ASSERT_TRUE(VideoShown());
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Closed));
+  ASSERT_EQ(Do("ad close").rfind("ok ad close", 0), 0u);
   Do("wait 1");
   EXPECT_TRUE(TimeManager::Timeover) << "closed early: no time";
 
@@ -132,8 +132,8 @@ TEST_F(RewardsGameTest, MoreTimeAndCoinsArePaidByAWatchedVideo) {
   failed->SetActive(true);
   ASSERT_EQ(Do("press +15 s").rfind("ok", 0), 0u);
   ASSERT_TRUE(VideoShown());
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Watched));
-  Do("wait 1");
+  ASSERT_EQ(Do("ad watch").rfind("ok ad watch rewarded", 0), 0u);
+  Do("wait 0.5");
   EXPECT_FALSE(TimeManager::Timeover);
   EXPECT_EQ(TextOf("TimerText"), "00:14");
 
@@ -141,18 +141,18 @@ TEST_F(RewardsGameTest, MoreTimeAndCoinsArePaidByAWatchedVideo) {
   ASSERT_TRUE(autoplay::SolveAndPlay());
   ASSERT_TRUE(eng.StepUntil([&] { return adnet::Network().FullScreenAd().has_value(); }, 900));
   EXPECT_EQ(adnet::Network().FullScreenAd()->format, "interstitial");
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Closed));
+  ASSERT_EQ(Do("ad close").rfind("ok ad close", 0), 0u);
   Do("wait 1");
   ASSERT_TRUE(VideoReady());
   const int before = PrefKeys::Read(PrefKeys::COINS);
   ASSERT_EQ(Do("press +100").rfind("ok", 0), 0u);
   ASSERT_TRUE(VideoShown());
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Watched));
+  ASSERT_EQ(Do("ad watch").rfind("ok ad watch rewarded", 0), 0u);
   Do("wait 1");
   EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), before + 100);
   ASSERT_TRUE(VideoReady());
   ASSERT_EQ(Do("press +100").rfind("ok", 0), 0u);
-  ASSERT_TRUE(adnet::Network().EndFullScreenAd(adnet::AdEnding::Closed));
+  ASSERT_EQ(Do("ad close").rfind("ok ad close", 0), 0u);
   Do("wait 1");
   EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), before + 100) << "closed early: no coins";
 }

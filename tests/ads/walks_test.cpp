@@ -2,6 +2,7 @@
 // rewarded video waterfalls, every unit unfilled, offline, calls before start-up, the banners.
 #include "ads/ads_fixture.h"
 #include "ads/service/BannerPlacementZV.h"
+#include "platform/world/screen.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ const Lines kStartUp = {"ZV >> Admob:AttemptingInit",
                         "Loading the app open ad."};
 
 TEST_F(AdsTest, StartUpOpensTheGatesMakesTheObjectsAndPreloads) {
+  EXPECT_EQ(engine::Screen().SleepTimeout(), engine::ScreenService::NeverSleep)
+      << "the service keeps the screen awake from its creation";
+  EXPECT_EQ(M::adsStatus, AdType::Ads);
   eng.Step();
   EXPECT_EQ(Trace(), Lines{"Admob_Initializing"});
   StartUp();
@@ -415,6 +419,98 @@ TEST_F(AdsTest, TheVideoInterstitialStaysOnTheTierItFellTo) {
   ads->LoadVideo();
   EXPECT_EQ(Trace(), (Lines{"ZV >> Admob:vad:LoadRequest_M_ECPM", "Admob_vAd_Request_M_Ecpm"}));
   EXPECT_EQ(net->Newest("vad/medium")->handlerSets.load(), 2) << "bound at the close and now";
+}
+
+}  // namespace
+
+namespace {
+
+// The handlers and binding operations called by name stand in for the network: each writes its
+// direct line at once and its tier's work in the next frame, as the network's report does.
+TEST_F(AdsTest, HandlersCalledByNameDoTheirTiersWork) {
+  StartUp();
+  Trace();
+  adsvc::AdReport failure;
+  failure.text = "{nofill}";
+  failure.message = "No ad to show.";
+  adsvc::LoadResult noAd;
+  noAd.failureText = "{nofill}";
+  noAd.failureMessage = "No ad to show.";
+  int rewards = 0;
+  ads->ShowRewardedInterstitialAd([&] { ++rewards; });
+  Trace();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    Lines now;    // written at once
+    Lines later;  // written by the work in the next frame
+  };
+  const std::vector<Case> cases = {
+      {"interstitial High failed",
+       [&] { ads->HandleOnAdFailedToLoad(failure); },
+       {},
+       {"ZV >> Admob:iad:NoInventory_H_Ecpm :: {nofill}", "Admob_iAd_NoInventory_H_Ecpm",
+        "ZV >> Admob:iad:LoadRequest_M_Ecpm", "Admob_iAd_Request_M_Ecpm"}},
+      {"the same again: the flags have moved",
+       [&] { ads->HandleOnAdFailedToLoad(failure); },
+       {},
+       {}},
+      {"rewarded binding at Medium",
+       [&] { ads->BindRewardedEvents2(); },
+       {"ZV >>BindRewarded2"},
+       {}},
+      {"smart banner High paid",
+       [&] { ads->SmartBanner_HandleAdLeftApplication(); },
+       {"HandleAdLeftApplication event received"},
+       {"ZV >> Admob:smallSmartBanner:Clicked"}},
+      {"rewarded interstitial Medium load failed",
+       [&] { ads->adLoadCallbackMediumECPM(noAd); },
+       {"Failed to load the ad. (reason: No ad to show.)"},
+       {"ZV >> Admob:riad:NoInventory_M_Ecpm :: {nofill}"}},  // no Medium request: nothing raised
+      {"rewarded interstitial Low dismissed",
+       [&] { ads->RewardedInterstitialHandleAdDidDismissLowECPM(); },
+       {"Rewarded interstitial ad has dismissed presentation."},
+       {"ZV >> Admob:riad:Closed_L_Ecpm", "ZV >> Admob:riad:LoadRequest_H_Ecpm"}},
+      {"app-open presented",
+       [&] { ads->HandleAdDidPresentFullScreenContent(); },
+       {"Displayed app open ad"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    c.call();
+    EXPECT_EQ(Trace(), c.now) << c.name;
+    eng.Step();
+    EXPECT_EQ(Trace(), c.later) << c.name;
+  }
+  EXPECT_EQ(net->Newest("rad/medium")->handlerSets.load(), 1);
+  EXPECT_EQ(rewards, 1) << "the dismissal rewards";
+  EXPECT_TRUE(ads->isShowingAd);
+}
+
+}  // namespace
+
+namespace {
+
+// enableTestAds picks the test id set, which the service then uses itself (not a copy).
+TEST_F(AdsTest, TestAdsTakeTheTestIdSet) {
+  eng.DestroyNow(ads->GetObject());
+  AdmobAdsManagerZV::ResetProcessState();
+  engine::Object* o = eng.CreateObject("TestAds");
+  o->SetActive(false);
+  auto* m = o->AddComponent<AdmobAdsManagerZV>();
+  m->enableTestAds = true;
+  m->AndroidAdmob_ID = adtest::TestIds();
+  m->TestAdmob_ID = adtest::TestIds();
+  auto prefix = [](const char*, std::string& id) { id = "test-" + id; };
+  m->TestAdmob_ID.Visit(prefix);
+  o->SetActive(true);
+  EXPECT_EQ(m->ADMOB_ID, &m->TestAdmob_ID);
+  eng.Step();
+  net->startDone({{"MobileAdsNetwork", adsvc::AdapterState::Ready, ""}});
+  eng.Step();
+  EXPECT_EQ(net->Loads("test-rad/high"), 1);
+  EXPECT_EQ(net->Loads("test-iad/high"), 1);
+  EXPECT_EQ(net->Loads("rad/high"), 0);
 }
 
 }  // namespace

@@ -18,13 +18,16 @@ let context;
 let game;
 let firstVisitBoardLines = [];
 
-// A test that keeps a picture of the page when it fails.
+// A test that keeps a picture of the page and its log when it fails.
 function test(name, body) {
   nodeTest.test(name, async () => {
     try {
       await body();
     } catch (e) {
-      if (game) await game.picture(`failed-${name.slice(0, 40).replace(/\W+/g, '-')}`).catch(() => {});
+      if (game) {
+        const file = await game.picture(`failed-${name.slice(0, 40).replace(/\W+/g, '-')}`).catch(() => null);
+        if (file) fs.writeFileSync(file.replace(/\.png$/, '.log'), game.lines.join('\n') + '\n');
+      }
       throw e;
     }
   });
@@ -77,6 +80,7 @@ test('a first start by touch: consent, the menu, Easy level 1 won with its store
   assert.equal(tab.url(), 'https://zorvan.example.org/privacy');
   assert.equal(await tab.evaluate(() => window.opener), null, 'the new tab has no hold on the game');
   await tab.close();
+  await game.page.bringToFront();  // a tab in the background gets no animation frames
 
   await game.tap('Yes');
   await toMenu();
@@ -129,16 +133,11 @@ test('a reload keeps the progress; the sound switch holds; level 2 is played', a
   assert.equal((await audio()).started, muted, 'nothing sounds while the switch is off');
   await game.tap('Sound');
   await game.until('sound on', (st) => st.prefs.IsSoundEnable === 1);
-  await game.reachable('Play');
 
   // The mouse works as well.
-  await game.settled();
-  const play = await game.reachable('Play');
-  await game.page.mouse.click(play.x, play.y);
+  await game.click('Play');
   await game.page.waitForFunction((n) => Module.zvAudio.started > n, muted, { timeout: 5000 });
-  await game.settled();
-  const tile = await game.reachable('2');
-  await game.page.mouse.click(tile.x, tile.y);
+  await game.click('2');
   await playStoredSolution(2);
   s = await game.state();
   assert.equal(s.prefs.Easy_Level_Complete, 2);

@@ -38,6 +38,8 @@ async function launch(profileDir) {
   });
 }
 
+const atRest = (s) => s.panels.every((p) => p.state === 'Show' || p.state === 'Hide');
+
 // One page of the game with everything it logs kept in order.
 class GamePage {
   constructor(page) {
@@ -96,14 +98,40 @@ class GamePage {
   }
   // Waits until no panel is coming or going, as a player waits for the screen to settle.
   async settled() {
-    return this.until('the panels at rest',
-      (s) => s.panels.every((p) => p.state === 'Show' || p.state === 'Hide'));
+    return this.until('the panels at rest', atRest);
   }
-  // A finger's tap (touch start and end) on what the driver names, once the screen has settled.
+  // Waits until the game has run `n` more frames (what was tapped has been read).
+  async frames(n) {
+    const from = (await this.state()).frame;
+    await this.until(`${n} frames`, (s) => s.frame >= from + n);
+  }
+  // Where `what` can be tapped once the screen has settled (the panels at rest).
+  async settledPoint(what, timeout = 60000) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      if (atRest(await this.state())) {
+        const p = await this.where(what);
+        if (p) return p;
+      }
+      if (Date.now() > end) {
+        throw new Error(`"${what}" never became tappable: ${await this.ask(`where ${what}`)}`);
+      }
+      await this.page.waitForTimeout(100);
+    }
+  }
+  // A finger's tap (touch start and end) on what the driver names, once the screen has settled;
+  // it returns when the game has read it.
   async tap(what) {
-    await this.settled();
-    const p = await this.reachable(what);
+    const p = await this.settledPoint(what);
     await this.page.touchscreen.tap(p.x, p.y);
+    await this.frames(2);
+    return p;
+  }
+  // The same with the mouse.
+  async click(what) {
+    const p = await this.settledPoint(what);
+    await this.page.mouse.click(p.x, p.y);
+    await this.frames(2);
     return p;
   }
   async until(what, test, timeout = 60000) {

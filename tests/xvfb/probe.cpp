@@ -2,13 +2,16 @@
 // window shows them as a player would see them.
 //
 //   zorvan_window_probe step W H NAME [PNG]
-//       Plays a fresh game headless in a W x H window up to step NAME (consent, menu, levels,
-//       tutorial, board, lifted, won), the same clicks the test makes in the real window, and
-//       prints "X Y": the window pixel (origin top left) the test clicks next. With PNG, it checks
-//       that picture against that step: every panel, text and button of the step is drawn where the
-//       layout puts it (readable, inside the window), the board's holders and balls are where
-//       they belong with the colours of Easy level 1's file and their symbols, and nothing of
-//       the board lies under the bars. Problems go to standard error, one a line; exit code 1.
+//       Plays a fresh game headless in a W x H window up to step NAME (consent, appopen, menu,
+//       levels, interstitial, tutorial, board, lifted, completead, won), the same clicks the
+//       test makes in the real window, with the same ad network, and prints "X Y": the window
+//       pixel (origin top left) the test clicks next (at an ad: its close control). With PNG, it
+//       checks that picture against that step: every panel, text and button of the step is drawn
+//       where the layout puts it (readable, inside the window), the board's holders and balls are
+//       where they belong with the colours of Easy level 1's file and their symbols, nothing of
+//       the board lies under the bars; what the ad network draws (the full-screen ad's page with
+//       its texts and close control over everything, the banners at their anchors, clear of every
+//       button) is in the picture. Problems go to standard error, one a line; exit code 1.
 //   zorvan_window_probe holders W H          the centres of the board's holders at step board
 //   zorvan_window_probe solution W H         the clicks that win from step lifted (its holder
 //                                            again, then each move's from and to)
@@ -41,6 +44,7 @@
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/LevelData.h"
+#include "platform/ads_network/ad_network.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
@@ -185,6 +189,26 @@ class Game {
     eng_->Step();
     return true;
   }
+  // A tap at a window pixel (origin top left), through the canvas and the input path.
+  void TapAt(engine::Vec2 window) {
+    engine::UiQuery::Tap(ToReference(window));
+    eng_->Step();
+  }
+  // Runs frames until a full-screen ad of `format` is on screen, for at most `seconds`.
+  bool WaitForAd(const std::string& format, double seconds) {
+    const int frames = static_cast<int>(std::ceil(seconds / eng_->FixedDeltaTime()));
+    eng_->StepUntil([] { return adnet::Network().FullScreenAd().has_value(); }, frames);
+    const auto ad = adnet::Network().FullScreenAd();
+    if (!ad) return Fail("no " + format + " ad came up");
+    if (ad->format != format) return Fail("a " + ad->format + " ad, not " + format);
+    return true;
+  }
+  // What the ad network draws over everything now: the shown banners, then the full-screen ad.
+  const std::vector<engine::UiDraw>& AdOverlay() {
+    overlay_ = {};
+    adnet::Network().Draw(overlay_, {w_, h_});
+    return overlay_.ui;
+  }
   bool TapHolder(int k) {
     const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
     if (level == nullptr || level->Holders().size() <= static_cast<size_t>(k))
@@ -255,12 +279,27 @@ class Game {
   std::unique_ptr<engine::Engine> eng_;
   bool ok_ = false;
   std::string error_;
+  engine::DrawList overlay_;
   mutable std::map<const engine::Object*, engine::UiRect> rects_;
   mutable uint64_t rectsFrame_ = ~uint64_t{0};
 };
 
 // The steps of a first start into Easy level 1, each with what the test clicks next.
-const char* const kSteps[] = {"consent", "menu", "levels", "tutorial", "board", "lifted", "won"};
+// At appopen, interstitial and completead a full-screen ad is up: the test closes it.
+const char* const kSteps[] = {"consent",  "appopen", "menu",   "levels",     "interstitial",
+                              "tutorial", "board",   "lifted", "completead", "won"};
+enum StepIndexes {
+  kConsent,
+  kAppOpen,
+  kMenu,
+  kLevels,
+  kInterstitial,
+  kTutorial,
+  kBoard,
+  kLifted,
+  kCompleteAd,
+  kWon
+};
 
 int StepIndex(const std::string& name) {
   for (int i = 0; i < static_cast<int>(std::size(kSteps)); ++i) {
@@ -276,32 +315,65 @@ std::vector<zorvan::solver::Move> Solution() {
   return zorvan::solver::Solve(level->CurrentBoard()).moves;
 }
 
-// Plays up to step `index`; the clicks and waits are those of the window test.
+// The middle of the full-screen ad's close control, in window pixels.
+bool CloseControl(Game& g, engine::Vec2& out) {
+  if (!adnet::Network().FullScreenAd()) return false;
+  // The page is drawn last: its close control is the last rectangle.
+  const auto& ui = g.AdOverlay();
+  for (auto it = ui.rbegin(); it != ui.rend(); ++it) {
+    if (it->kind == engine::UiDraw::Kind::Rect) {
+      out = {it->x + it->w / 2, it->y + it->h / 2};
+      return true;
+    }
+  }
+  return false;
+}
+
+// Closes the full-screen ad with a tap on its close control, as the test's click does.
+bool CloseAd(Game& g) {
+  engine::Vec2 at;
+  if (!CloseControl(g, at)) return false;
+  g.TapAt(at);
+  return !adnet::Network().FullScreenAd().has_value();
+}
+
+// Plays up to step `index`; the clicks and waits are those of the window test. The game's own
+// ad network, as in the window: the start screen shows its app-open ad, a level tile and the
+// level-complete panel each show an interstitial.
 bool PlayTo(Game& g, int index) {
   g.Wait(0.5);  // the consent card is up
-  if (index == 0) return true;
+  if (index == kConsent) return true;
   if (!g.Press("Yes")) return false;
-  g.Wait(11);  // the splash's steps, then the menu behind the curtain
-  if (index == 1) return true;
+  if (!g.WaitForAd("app-open", 12)) return false;  // the splash asks for it after 9 s
+  if (index == kAppOpen) return true;
+  if (!CloseAd(g)) return false;
+  g.Wait(2);  // the rest of the splash, then the menu behind the curtain
+  if (index == kMenu) return true;
   if (!g.Press("Play")) return false;
   g.Wait(1);
-  if (index == 2) return true;
-  if (!g.ClickTile(1)) return false;
+  if (index == kLevels) return true;
+  if (!g.ClickTile(1) || !g.WaitForAd("interstitial", 1)) return false;
+  if (index == kInterstitial) return true;
+  if (!CloseAd(g)) return false;
   g.Wait(8);  // the curtain at its slow speed, then the tutorial
-  if (index == 3) return true;
+  if (index == kTutorial) return true;
   if (!g.Press("Got it")) return false;
   g.Wait(1);
-  if (index == 4) return true;
+  if (index == kBoard) return true;
   if (!g.TapHolder(0)) return false;
   g.Wait(1);  // the lift
-  if (index == 5) return true;
+  if (index == kLifted) return true;
   // The lifted ball sinks back; then the shortest solution, one click after another.
   if (!g.TapHolder(0)) return false;
   for (const zorvan::solver::Move& m : Solution()) {
     if (!g.TapHolder(m.from) || !g.TapHolder(m.to)) return false;
     g.Wait(0.2);
   }
-  g.Wait(10);  // the win sequence, then the level-complete panel
+  // The win sequence, then the level-complete panel, which shows an interstitial.
+  if (!g.WaitForAd("interstitial", 15)) return false;
+  if (index == kCompleteAd) return true;
+  if (!CloseAd(g)) return false;
+  g.Wait(1);
   return true;
 }
 
@@ -309,23 +381,27 @@ bool PlayTo(Game& g, int index) {
 bool ClickPoint(Game& g, int index, engine::Vec2& out) {
   engine::Object* target = nullptr;
   switch (index) {
-    case 0:
+    case kConsent:
       target = g.ButtonLabelled("Yes");
       break;
-    case 1:
+    case kAppOpen:
+    case kInterstitial:
+    case kCompleteAd:
+      return CloseControl(g, out);
+    case kMenu:
       target = g.ButtonLabelled("Play");
       break;
-    case 2:
+    case kLevels:
       target = g.Tile(1);
       break;
-    case 3:
+    case kTutorial:
       target = g.ButtonLabelled("Got it");
       break;
-    case 4:
-    case 5:
-      out = g.HolderCentre(index == 4 ? 0 : 3);
+    case kBoard:
+    case kLifted:
+      out = g.HolderCentre(index == kBoard ? 0 : 3);
       return true;
-    case 6:
+    case kWon:
       target = g.ButtonLabelled("Continue");
       break;
     default:
@@ -477,6 +553,73 @@ class Checker {
     const engine::UiRect ra = g_.Rect(*oa), rb = g_.Rect(*ob);
     if (ra.x < rb.x + rb.w && rb.x < ra.x + ra.w && ra.y < rb.y + rb.h && rb.y < ra.y + ra.h)
       Problem("'" + a + "' and '" + b + "' lie over each other");
+  }
+
+  // What the ad network draws over the game, as the picture shows it: each of its rectangles in
+  // its colour, each of its texts in its ink; a full-screen ad's page over the whole window; and
+  // `banners` banners (none while a full-screen ad is up), each at the bottom, standing out from
+  // what is around it, and clear of every button a player could tap.
+  void Ads(int banners) {
+    const auto& ui = g_.AdOverlay();
+    const bool page = adnet::Network().FullScreenAd().has_value();
+    // A page hides what was drawn before it (the banners).
+    auto from = ui.begin();
+    for (auto it = ui.begin(); it != ui.end(); ++it) {
+      if (it->kind == engine::UiDraw::Kind::Rect && it->w >= float(g_.W()) &&
+          it->h >= float(g_.H()))
+        from = it;
+    }
+    for (auto it = from; it != ui.end(); ++it) {
+      const engine::UiDraw& d = *it;
+      ++checked_;
+      const engine::UiRect r{d.x, d.y, d.w, d.h};
+      const Rgb colour = FromColor(d.color);
+      if (d.kind == engine::UiDraw::Kind::Rect) {
+        const Dominant in = DominantIn(s_, Shrunk(r, 0.1f));
+        if (in.share < 0.5 || Distance(in.colour, colour) > 24)
+          Problem("the ad's " + Hex(colour) + " rectangle at (" + std::to_string(int(r.x)) + ", " +
+                  std::to_string(int(r.y)) + ") is not drawn: mostly " + Hex(in.colour) + " (" +
+                  Percent(in.share) + ")");
+      } else if (d.kind == engine::UiDraw::Kind::Text && d.text != nullptr) {
+        int inked = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(g_.H(), int(r.y + r.h)); ++y) {
+          for (int x = std::max(0, int(r.x)); x < std::min(g_.W(), int(r.x + r.w)); ++x)
+            inked += Distance(At(s_, x, y), colour) < 40;
+        }
+        if (inked < 12) Problem("the ad's text '" + *d.text + "' is not drawn");
+      }
+    }
+    if (page) {
+      ++checked_;
+      if (from == ui.end() || from->w < float(g_.W()))
+        Problem("the full-screen ad does not cover the window");
+      if (banners != 0) Problem("a full-screen ad is up where banners were expected");
+      return;
+    }
+    const auto shown = adnet::Network().ShownBanners({g_.W(), g_.H()});
+    ++checked_;
+    if (static_cast<int>(shown.size()) != banners)
+      Problem(std::to_string(shown.size()) + " banners shown, not " + std::to_string(banners));
+    std::vector<const engine::Object*> buttons;
+    for (const auto* b : g_.Eng().FindObjectsOfType<engine::Button>()) {
+      std::string why;
+      if (engine::UiQuery::Reachable(*b->GetObject(), why)) buttons.push_back(b->GetObject());
+    }
+    for (const adnet::ShownBanner& b : shown) {
+      ++checked_;
+      const engine::UiRect r{b.x, b.y, b.w, b.h};
+      const std::string what = "the banner of " + b.unitId;
+      if (b.anchor != adnet::BannerAnchor::Bottom || std::fabs(r.y + r.h - float(g_.H())) > 1)
+        Problem(what + " is not at the bottom of the window");
+      const Rgb fill = DominantIn(s_, Shrunk(r, 0.1f)).colour;
+      const Rgb above = DominantIn(s_, {r.x, r.y - 8, r.w, 4}).colour;
+      if (Distance(fill, above) < 12) Problem(what + " does not stand out from what is above it");
+      for (const engine::Object* o : buttons) {
+        const engine::UiRect k = g_.Rect(*o);
+        if (k.x < r.x + r.w && r.x < k.x + k.w && k.y < r.y + r.h && r.y < k.y + k.h)
+          Problem(what + " covers the button '" + o->Name() + "'");
+      }
+    }
   }
 
   // The board of Easy level 1 as the level file has it: each holder's tube, each ball in its
@@ -703,36 +846,47 @@ std::vector<std::vector<int>> EasyLevelOne() {
 // What each step shows.
 void CheckStep(Game& g, int index, Checker& c) {
   switch (index) {
-    case 0:
+    case kConsent:
       c.Card("Policy Card");
       for (const char* n : {"policyYes", "policyNo"}) c.Box(n);
       c.Apart("Splash Title", "Policy Card");
       c.Texts("Policy");
+      c.Ads(0);
       break;
-    case 1:
-      for (const char* n : {"Play", "Easy", "Normal", "Hard"}) c.Box(n);
+    case kAppOpen:
+    case kInterstitial:
+    case kCompleteAd:
+      c.Ads(0);  // the page alone, over everything
+      break;
+    case kMenu:
+      for (const char* n : {"Play", "Easy", "Normal", "Hard", "Exit"}) c.Box(n);
       c.Texts(nullptr);
+      c.Ads(1);
       break;
-    case 2:
+    case kLevels:
       c.Card("Levels Card");
       c.Box("Back");
       if (engine::Object* tile = g.Tile(1)) c.Box(tile->Name());
       c.Texts("LevelsPanel");
+      c.Ads(1);
       break;
-    case 3:
+    case kTutorial:
       c.Card("tutorialPanel Card");
       c.Box("GotIt");
       c.Texts("tutorialPanel");
+      c.Ads(1);
       break;
-    case 6:
+    case kWon:
       c.Card("levelCompletePanel Card");
       for (const char* n : {"WatchVideo", "Continue"}) c.Box(n);
       c.Texts("levelCompletePanel");
+      c.Ads(0);  // the panel clears the small banners
       break;
     default:
       for (const char* n : {"TopBar", "BottomBar", "Undo", "Restart", "Skip", "Menu"}) c.Box(n);
-      c.Board(index == 5 ? 0 : -1);
+      c.Board(index == kLifted ? 0 : -1);
       c.Texts(nullptr);
+      c.Ads(1);
       break;
   }
 }
@@ -774,7 +928,7 @@ int Step(int w, int h, const std::string& name, const char* png) {
 // from and to of each move of the shortest solution; window pixels, one a line.
 int SolutionClicks(int w, int h) {
   Game g(w, h);
-  if (!g.Ok() || !PlayTo(g, StepIndex("lifted")) || !g.TapHolder(0)) return 1;
+  if (!g.Ok() || !PlayTo(g, kLifted) || !g.TapHolder(0)) return 1;
   std::vector<int> clicks{0};
   for (const zorvan::solver::Move& m : Solution()) {
     clicks.push_back(m.from);
@@ -789,7 +943,7 @@ int SolutionClicks(int w, int h) {
 
 int Holders(int w, int h) {
   Game g(w, h);
-  if (!g.Ok() || !PlayTo(g, StepIndex("board"))) return 1;
+  if (!g.Ok() || !PlayTo(g, kBoard)) return 1;
   const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
   for (size_t k = 0; k < level->Holders().size(); ++k) {
     const engine::Vec2 p = g.HolderCentre(static_cast<int>(k));

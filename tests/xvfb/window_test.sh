@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The real game in a virtual display, started afresh: it opens its 540 x 960 window, and real
-# mouse clicks take it from the consent card through the menu and the levels panel into Easy
-# level 1, where a click on a holder lifts its top ball and further clicks win the level. At each step a picture of the window
-# (the game's own F12 screenshot) is checked by the probe as a player would see it: the panels,
-# buttons and texts of the step, the holders and balls of the level file in their places, colours
-# and symbols. The probe plays the same steps headless at the window's size and gives the click
-# points from the game's own layout. A resized window is drawn at its new size. Without a
-# display the game says so in one line.
+# The real game in a virtual display, started afresh with its own ad network as a player gets
+# it: it opens its 540 x 960 window, and real mouse clicks take it from the consent card past the
+# app-open ad (closed with its close control) to the menu, through the levels panel and the
+# interstitial that the level tile shows into Easy level 1, where a click on a holder lifts its
+# top ball and further clicks win the level; the interstitial of the level-complete panel is
+# closed too. At each step a picture of the window (the game's own F12 screenshot) is checked by
+# the probe as a player would see it: the panels, buttons and texts of the step, the holders and
+# balls of the level file in their places, colours and symbols, the ad's page over everything,
+# the banner at the bottom clear of every button. The probe plays the same steps headless at the
+# window's size, with the same network, and gives the click points from the game's own layout.
+# A resized window is drawn at its new size. Without a display the game says so in one line.
 #
 #   window_test.sh GAME PROBE [KEEP]    KEEP: a folder that gets the pictures of the steps
 set -euo pipefail
@@ -96,16 +99,28 @@ click() {  # a real mouse click at window pixel ($x, $y), once a running animati
   sleep 0.3
   xdotool mousemove --window "$wid" "$x" "$y" click 1
 }
+# A full-screen ad runs out by itself after a few seconds: its close control is clicked at once
+# (no pause), and the log must gain the ad's closed line $1 after the click.
+close_ad() {
+  local closed
+  closed=$(grep -c "$1" "$log" || true)
+  xdotool mousemove --window "$wid" "$x" "$y" click 1
+  wait_for "[ \$(grep -c '$1' '$log') -gt $closed ]" 50 || fail "the click on the ad's close control at $x,$y did not close it"
+}
 
 # A first start: the consent card; "Yes"; the menu after the splash and the curtain; Play;
 # the levels panel; tile 1; the tutorial once the curtain has lifted; "Got it"; the board of
 # Easy level 1; a holder tapped lifts its top ball; the level won: the level-complete card.
 show consent 10
 click
-show menu 40
+show appopen 20
+close_ad "Closed app open ad"
+show menu 20
 click
 show levels 10
 click
+show interstitial 10
+close_ad "ZV >> Admob:iad:Closed_M_Ecpm"
 show tutorial 40
 click
 show board 10
@@ -129,7 +144,9 @@ for c in "${clicks[@]}"; do
   xdotool mousemove --window "$wid" "$x" "$y" click 1
   sleep 0.2
 done
-show won 30
+show completead 30
+close_ad "ZV >> Admob:iad:Closed_M_Ecpm"
+show won 10
 
 # A resized window is drawn at its new size.
 xdotool windowsize --sync "$wid" 720 960
