@@ -1,8 +1,8 @@
 // The web build in Debian's Chromium on a phone-sized touch screen, as a player meets it: the
 // first start (consent, the menu, Easy level 1 won by touch with its stored shortest solution),
-// a reload that keeps the progress and plays level 2, an offline reload from the service worker,
-// the canvas following rotation, and the board's log lines against the native game's for the
-// same moves. The tests run in order on one browser profile, as one player's visits.
+// the browser started again with the progress kept and level 2 played, an offline reload from
+// the service worker, the canvas following rotation, and the board's log lines against the
+// native game's for the same moves. The tests run in order on one browser profile, as one player's visits.
 'use strict';
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
@@ -33,9 +33,11 @@ function test(name, body) {
   });
 }
 
+const PROFILE = path.join(BUILD, 'test-profile');
+
 nodeTest.before(async () => {
   server = await serve();
-  context = await launch(path.join(BUILD, 'test-profile'));
+  context = await launch(PROFILE);
   game = new GamePage(context.pages()[0] || (await context.newPage()));
 });
 
@@ -117,8 +119,11 @@ test('a first start by touch: consent, the menu, Easy level 1 won with its store
   firstVisitBoardLines = game.logLines().filter((l) => BOARD_LINE.test(l));
 });
 
-test('a reload keeps the progress; the sound switch holds; level 2 is played', async () => {
-  await game.reload();
+test('a browser started again keeps the progress; the sound switch holds; level 2 is played', async () => {
+  await context.close();
+  context = await launch(PROFILE, { keep: true });
+  game = new GamePage(context.pages()[0] || (await context.newPage()));
+  await game.open(server.url);
   let s = await game.state();
   assert.equal(s.prefs.Easy_Level_Complete, 1);
   assert.equal(s.prefs.HaveSetupConsent, 1);

@@ -24,8 +24,10 @@ function storedSolution(mode, level) {
   return entry.moves.map((m) => (Array.isArray(m) ? { from: m[0], to: m[1] } : m));
 }
 
-async function launch(profileDir) {
-  fs.rmSync(profileDir, { recursive: true, force: true });
+// Chromium on the profile folder: a fresh one, or with { keep: true } the one left there (a
+// browser started again).
+async function launch(profileDir, { keep = false } = {}) {
+  if (!keep) fs.rmSync(profileDir, { recursive: true, force: true });
   return chromium.launchPersistentContext(profileDir, {
     executablePath: CHROMIUM,
     headless: true,
