@@ -111,8 +111,10 @@ test('a first start by touch: consent, the menu, Easy level 1 won with its store
   await game.until('nothing lifted', (st) => st.board.selected === null);
 
   await playStoredSolution(1);
-  s = await game.until('the level-complete panel at rest',
-    (st) => st.panels.some((p) => p.name === 'levelCompletePanel' && p.state === 'Show'));
+  // The panel at rest, as the player sees it: after the interstitial the win may bring.
+  s = await game.until('the level-complete panel at rest and in sight', (st) => st.ads.fullScreen === null &&
+    st.panels.some((p) => p.name === 'levelCompletePanel' && p.state === 'Show'));
+  await game.settledPoint('Continue');
   await game.picture('level-complete');
   assert.ok(s.texts.some((t) => t.text === 'Level complete'), JSON.stringify(s.texts));
   assert.equal(s.prefs.Easy_Level_Complete, 1);
