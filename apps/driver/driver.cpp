@@ -45,7 +45,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kCommands =
-    "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, state, shot PATH, "
+    "frames N, wait S, tap X Y, holder K, press TEXT, click NAME, key NAME, where TEXT, "
+    "where holder K, state, shot PATH, "
     "ad-unit FORMAT TIER ANSWER, network online|offline|adapter ready|notready, "
     "ad watch|close|fail, hint, booster, setting NAME VALUE, quit";
 
@@ -316,6 +317,7 @@ std::string Driver::Dispatch(const std::string& command, const std::string& rest
   if (command == "press") return Press(rest);
   if (command == "click") return Click(rest);
   if (command == "key") return Key(rest);
+  if (command == "where") return Where(rest);
   if (command == "state") return State();
   if (command == "shot") return Shot(rest);
   if (command == "ad-unit") return AdUnit(rest);
@@ -400,26 +402,14 @@ std::string Driver::Holder(const std::string& rest) {
   const auto words = Words(rest);
   if (words.size() != 1) return "error: holder takes one holder number: holder K";
   if (std::string why = AdInTheWay(); !why.empty()) return why;
-  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
-  if (level == nullptr) return "error: no board in scene " + engine_->ActiveSceneName();
-  const long count = static_cast<long>(level->Holders().size());
-  if (count == 0) return "error: the board has no holders";
-  const auto k = Integer(words[0], 0, count - 1);
-  if (!k) {
-    return "error: bad number " + Quoted(words[0]) + ": the board has " + std::to_string(count) +
-           " holders, 0 to " + std::to_string(count - 1);
-  }
-  if (!level->Holders()[static_cast<size_t>(*k)]) {
-    return "error: holder " + words[0] + " has left the board";
-  }
-  if (engine::Camera::Main() == nullptr) return "error: no main camera to aim through";
-  const engine::Vec2 at = autoplay::HolderScreenPoint(*level, static_cast<int>(*k));
+  engine::Vec2 at;
+  if (std::string why = HolderPoint(words[0], at); !why.empty()) return why;
   const engine::UiHit over = engine::UiRaycast(at);
   engine_->GetInput().QueueTap(at);
   StepFrames(1);
   std::string answer = "ok holder " + words[0];
   if (over) answer += " (under " + over.target->Name() + ", which takes the tap)";
-  level = Zorvan_LevelManager::Instance();
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
   if (level != nullptr) {
     std::string selected = "none";
     const auto& holders = level->Holders();
@@ -429,6 +419,23 @@ std::string Driver::Holder(const std::string& rest) {
     answer += ", selected " + selected + ", " + ControllerStateName(level->CurrentState());
   }
   return answer + ", " + Clock();
+}
+
+std::string Driver::HolderPoint(const std::string& word, engine::Vec2& at) const {
+  const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return "error: no board in scene " + engine_->ActiveSceneName();
+  const long count = static_cast<long>(level->Holders().size());
+  if (count == 0) return "error: the board has no holders";
+  const auto k = Integer(word, 0, count - 1);
+  if (!k) {
+    return "error: bad number " + Quoted(word) + ": the board has " + std::to_string(count) +
+           " holders, 0 to " + std::to_string(count - 1);
+  }
+  if (!level->Holders()[static_cast<size_t>(*k)])
+    return "error: holder " + word + " has left the board";
+  if (engine::Camera::Main() == nullptr) return "error: no main camera to aim through";
+  at = autoplay::HolderScreenPoint(*level, static_cast<int>(*k));
+  return {};
 }
 
 std::string Driver::AdInTheWay() const {
@@ -497,6 +504,48 @@ std::string Driver::Key(const std::string& rest) {
   engine_->GetInput().QueueKeyUp(name);
   StepFrames(1);
   return "ok key " + name + ", " + Clock();
+}
+
+std::string Driver::Where(const std::string& rest) {
+  if (rest.empty()) return "error: where needs a label or a holder: where TEXT, where holder K";
+  if (std::string why = AdInTheWay(); !why.empty()) return why;
+  const engine::Vec2Int screen = engine_->GetBackend().ScreenSize();
+  auto answer = [&](engine::Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "ok %.1f %.1f", p.x, p.y);
+    return std::string(buf);
+  };
+  const auto words = Words(rest);
+  if (words.size() == 2 && words[0] == "holder") {
+    engine::Vec2 at;
+    if (std::string why = HolderPoint(words[1], at); !why.empty()) return why;
+    if (const engine::UiHit over = engine::UiRaycast(at)) {
+      return "error: holder " + words[1] + " is under " + over.target->Name() +
+             ", which takes the tap";
+    }
+    return answer({at.x, static_cast<float>(screen.y) - at.y});  // input pixels: origin bottom left
+  }
+  // What press would click (the button labelled so, else a clickable labelled so), else what
+  // click would (the clickable on the object named so).
+  engine::Object* target = nullptr;
+  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(rest)) target = b->GetObject();
+  for (int pass = 0; pass < 2 && target == nullptr; ++pass) {
+    for (const auto& k : Clickables(*engine_)) {
+      const engine::Text* t = k.Label();
+      const bool labelled = k.button == nullptr && t != nullptr && t->GetText() == rest;
+      if (pass == 0 ? labelled : k.object->Name() == rest) {
+        target = k.object;
+        break;
+      }
+    }
+  }
+  if (target == nullptr) return "error: nothing to tap labelled or named " + Quoted(rest);
+  std::string why;
+  engine::UiRect rect;
+  if (!engine::UiQuery::Reachable(*target, why)) return "error: " + why;
+  if (!engine::UiLayoutRect(*target, screen, rect))
+    return "error: " + Quoted(rest) + " is not drawn";
+  return answer(rect.Center());
 }
 
 std::string Driver::State() {

@@ -15,6 +15,10 @@
 //                reach it (nothing in front)
 //   click NAME   the same for the button or clickable on the object named NAME
 //   key NAME     press and release a key ("escape", "c", "space", ...)
+//   where TEXT   "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as
+//                press finds it, or else to click the object named TEXT, when a player could;
+//                "where holder K" the same for holder K (an error while a panel in front would
+//                take the tap). Runs no frame
 //   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
 //                stored preferences
 //   shot PATH    save the frame as a PNG file, drawn by the software renderer
@@ -123,6 +127,9 @@ class Driver {
   std::string Press(const std::string& label);
   std::string Click(const std::string& name);
   std::string Key(const std::string& name);
+  std::string Where(const std::string& rest);
+  // Holder `word`'s centre in the input's screen pixels, or why there is none.
+  std::string HolderPoint(const std::string& word, engine::Vec2& at) const;
   std::string State();
   std::string Shot(const std::string& path);
   std::string AdUnit(const std::string& rest);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+#endif
+
 #include "platform/ads_network/ad_unit_directory.h"
 #include "platform/base/log.h"
 #include "platform/base/services.h"
@@ -59,8 +63,13 @@ Core::Core(NetworkOptions options, AdNetwork* facade)
       overlap_(options.overlapDelivery),
       profile_(std::move(options.profile)),
       random_(options.seed),
-      facade_(facade),
-      thread_([this] { Run(); }) {}
+      facade_(facade)
+#ifndef __EMSCRIPTEN__
+      ,
+      thread_([this] { Run(); })
+#endif
+{
+}
 
 Core::~Core() {
   Stop();
@@ -79,41 +88,72 @@ void Core::Stop() {
   }
   wake_.notify_all();
   done_.notify_all();
+#ifdef __EMSCRIPTEN__
+  std::lock_guard lock(mutex_);
+  if (timer_ != 0) emscripten_clear_timeout(timer_);
+  timer_ = 0;
+#else
   if (thread_.joinable()) thread_.join();
+#endif
+}
+
+void Core::Deliver(Job job) {
+  AdNetwork* const outer = t_threadNetwork;
+  t_threadNetwork = facade_;
+  t_deliveringCore = this;
+  t_deliveringDue = job.due;
+  try {
+    job.fn();
+  } catch (const std::exception& e) {
+    engine::LogError(std::string("ad network: a listener failed: ") + e.what());
+  } catch (...) {
+    engine::LogError("ad network: a listener failed");
+  }
+  job.fn = nullptr;  // what it held goes here, on this thread, before the next job
+  t_deliveringCore = nullptr;
+  t_threadNetwork = outer;
+}
+
+void Core::DeliverDue(std::unique_lock<std::mutex>& lock) {
+  while (!stop_ && !jobs_.empty() && jobs_.front().due <= now_.load(std::memory_order_acquire)) {
+    Job job = std::move(jobs_.front());
+    jobs_.erase(jobs_.begin());
+    UpdateNextDueLocked();
+    lock.unlock();
+    Deliver(std::move(job));
+    lock.lock();
+  }
 }
 
 void Core::Run() {
-  t_threadNetwork = facade_;
   std::unique_lock lock(mutex_);
   for (;;) {
     if (stop_) return;
     if (released_) {
-      const double now = now_.load(std::memory_order_acquire);
-      if (!jobs_.empty() && jobs_.front().due <= now) {
-        Job job = std::move(jobs_.front());
-        jobs_.erase(jobs_.begin());
-        UpdateNextDueLocked();
-        lock.unlock();
-        t_deliveringCore = this;
-        t_deliveringDue = job.due;
-        try {
-          job.fn();
-        } catch (const std::exception& e) {
-          engine::LogError(std::string("ad network: a listener failed: ") + e.what());
-        } catch (...) {
-          engine::LogError("ad network: a listener failed");
-        }
-        job.fn = nullptr;  // what it held goes here, on this thread, before the next job
-        t_deliveringCore = nullptr;
-        lock.lock();
-        continue;
-      }
+      DeliverDue(lock);
       released_ = false;
       done_.notify_all();
     }
     wake_.wait(lock);
   }
 }
+
+#ifdef __EMSCRIPTEN__
+void Core::OnTimer(void* core) {
+  auto* self = static_cast<Core*>(core);
+  std::unique_lock lock(self->mutex_);
+  self->timer_ = 0;
+  self->DeliverDue(lock);
+}
+
+std::thread::id Core::ThreadId() const {
+  return {};
+}
+#else
+std::thread::id Core::ThreadId() const {
+  return thread_.get_id();
+}
+#endif
 
 void Core::UpdateNextDueLocked() {
   nextDue_.store(jobs_.empty() ? kNever : jobs_.front().due, std::memory_order_release);
@@ -172,10 +212,14 @@ void Core::Advance(double seconds) {
   if (nextDue_.load(std::memory_order_acquire) > now) return;
   std::unique_lock lock(mutex_);
   if (stop_) return;
+#ifdef __EMSCRIPTEN__
+  if (timer_ == 0) timer_ = emscripten_set_timeout(&Core::OnTimer, 0, this);
+#else
   released_ = true;
   wake_.notify_one();
   if (overlap_) return;
   done_.wait(lock, [&] { return !released_ || stop_; });
+#endif
 }
 
 // --- what the network answers ---

@@ -39,7 +39,8 @@ class Core {
   size_t Pending() const;
   void Advance(double seconds);
   double Now() const { return now_.load(std::memory_order_acquire); }
-  std::thread::id ThreadId() const { return thread_.get_id(); }
+  // The network's thread (in the browser there is none: an empty id).
+  std::thread::id ThreadId() const;
   // The network whose thread this is, or nothing.
   static AdNetwork* ThreadNetwork();
 
@@ -109,6 +110,10 @@ class Core {
   };
 
   void Run();
+  // Runs one job as the network's thread does: with the thread's network and the job's time.
+  void Deliver(Job job);
+  // Delivers every job due by now, unlocking around each (the queue's lock is held on entry).
+  void DeliverDue(std::unique_lock<std::mutex>& lock);
   void UpdateNextDueLocked();
   // The load of an object that keeps its ad (interstitial, rewarded video).
   template <class Ad>
@@ -144,7 +149,14 @@ class Core {
   std::optional<Presentation> shown_;
   std::vector<std::weak_ptr<Banner>> banners_;
 
+#ifdef __EMSCRIPTEN__
+  // The browser has no threads here: a timer of the page delivers what is due once the frame
+  // that advanced the time has ended, as the thread of an overlapping network would.
+  static void OnTimer(void* core);
+  long timer_ = 0;  // guarded by mutex_; 0 when no timer is armed
+#else
   std::thread thread_;  // last: starts when everything above exists
+#endif
 };
 
 }  // namespace adnet::detail

@@ -1,17 +1,20 @@
 #include "platform/base/browser.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <thread>
 
-#include "platform/base/log.h"
-
 extern char** environ;
+#endif
+
+#include <cstring>
+
+#include "platform/base/log.h"
 
 namespace engine {
 namespace {
@@ -88,6 +91,7 @@ bool BrowserService::OpenUrl(std::string_view url) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
 bool OpenWithXdgOpen(const std::string& url) {
   if (const std::string why = WebAddressProblem(url); !why.empty()) {
     LogWarning("refused to open \"" + Printable(url) + "\": " + why);
@@ -115,5 +119,7 @@ bool OpenWithXdgOpen(const std::string& url) {
   }).detach();
   return true;
 }
+
+#endif
 
 }  // namespace engine

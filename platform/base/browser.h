@@ -39,7 +39,8 @@ BrowserService& Browser();
 
 // Starts `xdg-open <url>` (found on PATH) as a child process with an argument vector, never
 // through a shell, with standard input and output on /dev/null; the child is reaped in the
-// background. Refuses what WebAddressProblem refuses. False when it cannot be started.
+// background. Refuses what WebAddressProblem refuses. False when it cannot be started. Not in
+// the browser build, whose opener is a new tab (platform/web/web_platform.h).
 bool OpenWithXdgOpen(const std::string& url);
 
 }  // namespace engine

@@ -441,40 +441,8 @@ std::string SqlitePrefStore::IntegrityCheck() {
   return rc == SQLITE_OK ? result : Message(db_->conn, rc);
 }
 
-namespace {
-// Each game run has its own store (see services.h).
-struct RunPrefs {
-  std::unique_ptr<PrefStore> store;
-};
-
-std::unique_ptr<PrefStore>& Current() {
-  return CurrentServices().Get<RunPrefs>().store;
-}
-}  // namespace
-
-std::filesystem::path DefaultPrefsFile() {
-  return DataDir() / "prefs.sqlite3";
-}
-
-PrefStore& Prefs() {
-  auto& store = Current();
-  if (store == nullptr) store = std::make_unique<SqlitePrefStore>(DefaultPrefsFile());
-  return *store;
-}
-
-PrefStore& OpenPrefs(const std::filesystem::path& file) {
-  auto& store = Current();
-  store.reset();
-  store = std::make_unique<SqlitePrefStore>(file);
-  return *store;
-}
-
-void SetPrefs(std::unique_ptr<PrefStore> store) {
-  Current() = std::move(store);
-}
-
-void ClosePrefs() {
-  Current().reset();
+std::unique_ptr<PrefStore> OpenStoreAt(const std::filesystem::path& file) {
+  return std::make_unique<SqlitePrefStore>(file);
 }
 
 }  // namespace engine

@@ -94,6 +94,10 @@ class SqlitePrefStore : public PrefStore {
   std::unique_ptr<Db> db_;
 };
 
+// The platform's store kept at `file`: a SqlitePrefStore on the desktop; in the browser a store
+// over the page's local storage under that name (platform/web/web_prefs.h). Never throws.
+std::unique_ptr<PrefStore> OpenStoreAt(const std::filesystem::path& file);
+
 // The store's file in the data folder: DataDir()/prefs.sqlite3.
 std::filesystem::path DefaultPrefsFile();
 

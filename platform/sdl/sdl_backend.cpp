@@ -23,13 +23,19 @@
 #include "platform/world/screen.h"
 #include "platform/world/vibration.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_platform.h"
+#endif
+
 namespace engine::sdl {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool Set(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
 }
+#endif
 
 // Key names as the input layer knows them: SDL's names in lower case ("escape", "c", "f11").
 std::string KeyName(SDL_Keycode key) {
@@ -50,7 +56,11 @@ std::string NextScreenshotPath(const std::string& dir, int* count) {
 }
 
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   return Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+#endif
 }
 
 struct SdlBackend::State {
@@ -154,21 +164,34 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::InstallServices() {
+#ifdef __EMSCRIPTEN__
+  Audio().SetOutput(web::OpenWebAudioOutput());
+#else
   Audio().SetOutput(OpenMixerOutput());
+#endif
   // The desktop has no vibration motor, yet it answers that it supports vibration: a request
   // does nothing, and what the game pairs with a vibration (the sound of a completed holder)
   // still reaches the player. The headless game answers the same, so the window and the
   // automation driver run the same steps.
   Vibration().SetSupported(true);
   Vibration().SetHandler(nullptr);
+#ifdef __EMSCRIPTEN__
+  Browser().SetHandler(web::OpenInNewTab);
+#else
   Browser().SetHandler(OpenWithXdgOpen);
-  // Never sleeping: the desktop's screen saver stays off while the window is open.
+#endif
+  // Never sleeping: the desktop's screen saver stays off while the window is open (in the
+  // browser: the page holds a screen wake lock).
   Screen().SetHandler([](int timeout) {
+#ifdef __EMSCRIPTEN__
+    web::KeepScreenAwake(timeout == ScreenService::NeverSleep);
+#else
     if (timeout == ScreenService::NeverSleep) {
       SDL_DisableScreenSaver();
     } else {
       SDL_EnableScreenSaver();
     }
+#endif
   });
   SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
@@ -185,10 +208,16 @@ float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
     return fixed;
   }
   // Without a target the display's pace is kept, or 60 frames a second without vsync and while
-  // the window is not shown (presenting then may not wait).
+  // the window is not shown (presenting then may not wait). In the browser the page's animation
+  // frames keep the pace and nothing may block: no wait at all.
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(targetFrameRate);
+  const int fps = 0;
+#else
   const bool shown =
       (SDL_GetWindowFlags(state_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
   const int fps = targetFrameRate > 0 ? targetFrameRate : (state_->vsync && shown ? 0 : 60);
+#endif
   if (fps > 0) {
     const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
     const uint64_t due = state_->lastTick + frameTicks;

@@ -7,19 +7,30 @@
 
 namespace engine {
 
-FileLoad::FileLoad(std::filesystem::path path) : path_(std::move(path)) {
-  pending_ = std::async(std::launch::async, [p = path_] {
-    Result r;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) {
-      r.error = "cannot read " + p.string();
-      return r;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    r.bytes = s.str();
+namespace {
+FileLoad::Result Read(const std::filesystem::path& p) {
+  FileLoad::Result r;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) {
+    r.error = "cannot read " + p.string();
     return r;
-  });
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  r.bytes = s.str();
+  return r;
+}
+}  // namespace
+
+FileLoad::FileLoad(std::filesystem::path path) : path_(std::move(path)) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads; its files are in memory, so the read is done here. A
+  // routine that waits on it still resumes in a later frame.
+  result_ = Read(path_);
+  have_ = true;
+#else
+  pending_ = std::async(std::launch::async, [p = path_] { return Read(p); });
+#endif
 }
 
 bool FileLoad::Done() {

@@ -5,7 +5,8 @@
 //   co_await engine::WaitFor(load);
 //   if (load->Error().empty()) use(load->Bytes());
 //
-// The read runs on a thread of its own; the routine resumes in the first frame after it ended.
+// The read runs on a thread of its own (in the browser build, which has no threads, at once); the
+// routine resumes in the first frame after it ended.
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -26,11 +27,13 @@ class FileLoad : public WaitObject {
   const std::string& Bytes();
   const std::string& Error();
 
- protected:
+  // What a read gives.
   struct Result {
     std::string bytes;
     std::string error;
   };
+
+ protected:
   const Result& Get();
 
  private:

@@ -294,6 +294,53 @@ TEST_F(DriverTest, PlaysEasyLevelOneToAWinAndOpensLevelTwo) {
   EXPECT_EQ(State()["board"]["state"], "Playing");
 }
 
+// `where` names the window point a player taps for a label, an object's name or a holder,
+// without running a frame; a tap at that point does what press and holder would.
+TEST_F(DriverTest, WhereGivesThePointWhoseTapPressesIt) {
+  ASSERT_TRUE(Start());
+  ToMenu();
+  // The driver's screen is the 1080 x 1920 reference, so a point is also a tap's.
+  auto tapWhere = [&](const std::string& what) {
+    const std::string a = Answer("where " + what);
+    EXPECT_TRUE(StartsWith(a, "ok ")) << what << ": " << a;
+    const auto frame = State()["frame"];
+    std::istringstream in(a.substr(3));
+    float x = -1, y = -1;
+    in >> x >> y;
+    EXPECT_GT(x, 0) << a;
+    EXPECT_LT(x, 1080) << a;
+    EXPECT_GT(y, 0) << a;
+    EXPECT_LT(y, 1920) << a;
+    EXPECT_EQ(State()["frame"], frame) << "where runs no frame";
+    Answer("tap " + std::to_string(x) + " " + std::to_string(y));
+  };
+  const struct {
+    const char* line;
+    const char* answer;
+  } errors[] = {
+      {"where", "error: where needs a label or a holder: where TEXT, where holder K"},
+      {"where Nothing", "error: nothing to tap labelled or named \"Nothing\""},
+      {"where holder 0", "error: no board in scene Zorvan_MainMenu"},
+  };
+  for (const auto& e : errors) EXPECT_EQ(Answer(e.line), e.answer);
+  EXPECT_TRUE(StartsWith(Answer("where Sound"), "ok ")) << "an object by its name";
+
+  tapWhere("Play");
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
+  tapWhere("1");
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && Panel(s, "LoadingPanel").empty() &&
+           Panel(s, "tutorialPanel") == "Show";
+  }));
+  const std::string covered = Answer("where holder 0");
+  EXPECT_TRUE(StartsWith(covered, "error: holder 0 is under ")) << covered;
+  EXPECT_EQ(Answer("where holder 9"), "error: bad number \"9\": the board has 5 holders, 0 to 4");
+  tapWhere("Got it");
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "tutorialPanel").empty(); }));
+  tapWhere("holder 0");
+  EXPECT_EQ(State()["board"]["selected"], 0);
+}
+
 TEST_F(DriverTest, TheGameAskingToQuitEndsTheDriver) {
   ASSERT_TRUE(Start());
   ToMenu();

@@ -1,0 +1,44 @@
+// The page around the game (apps/web/main.cpp): the module's settings, what the page shows
+// while loading and after the game has ended or failed, and the service worker that keeps the
+// game for playing offline.
+'use strict';
+var note = document.getElementById('note');
+function say(html) {
+  note.innerHTML = html;
+  note.hidden = html === '';
+}
+
+// What tests and measurements read: the time of the first frame (ms after navigation) and the
+// step-and-draw time of the latest frames.
+var zorvan = { firstFrame: null, frameTimes: [], ended: false };
+
+var Module = {
+  canvas: document.getElementById('canvas'),
+  print: function (text) { console.log(text); },
+  printErr: function (text) { console.log(text); },
+  onFirstFrame: function (ms) {
+    zorvan.firstFrame = ms;
+    say('');
+    // Registered once the game runs, so its files come from the browser's cache, not again
+    // from the network.
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.log('[warning] the game cannot be kept for offline play: ' + e);
+      });
+    }
+  },
+  onFrameTime: function (ms) {
+    zorvan.frameTimes.push(ms);
+    if (zorvan.frameTimes.length > 600) zorvan.frameTimes.splice(0, 300);
+  },
+  onQuit: function () {
+    zorvan.ended = true;
+    say('The game has ended. <a href="">Play again</a>');
+  },
+  onAbort: function (what) {
+    say('The game stopped (' + String(what).replace(/[<>&]/g, '') + '). <a href="">Reload</a>');
+  },
+};
+window.addEventListener('error', function (e) {
+  if (!zorvan.firstFrame) say('The game could not start: ' + String(e.message).replace(/[<>&]/g, ''));
+});

@@ -1,0 +1,120 @@
+// The local web server of the web build: serves one folder (the build's site/) on 127.0.0.1.
+//
+//   node apps/web/serve.js DIR [--port N]     (N 0, the default, takes any free port)
+//
+// prints "serving DIR on http://127.0.0.1:PORT/" and serves until stopped. Only files inside DIR
+// are served (no listings; "/" is index.html); every answer may be revalidated (no-cache with an
+// ETag), and JavaScript, WebAssembly, data and page files go gzip-compressed to a browser that
+// takes it. Tests and measurements start it in process with start(dir, port), which also counts
+// the bytes sent.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+};
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest']);
+
+// The file a request's path names inside root, or null.
+function resolve(root, urlPath) {
+  let p;
+  try {
+    p = decodeURIComponent(urlPath.split('?')[0].split('#')[0]);
+  } catch (e) {
+    return null;
+  }
+  if (p.includes('\0')) return null;
+  if (p.endsWith('/')) p += 'index.html';
+  const file = path.resolve(root, '.' + path.posix.normalize('/' + p));
+  if (file !== root && !file.startsWith(root + path.sep)) return null;
+  try {
+    const real = fs.realpathSync(file);
+    if (real !== root && !real.startsWith(root + path.sep)) return null;
+    return fs.statSync(real).isFile() ? real : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+function start(dir, port = 0) {
+  const root = fs.realpathSync(path.resolve(dir));
+  const stats = { bytes: 0, requests: 0, byPath: {} };
+  const gzipped = new Map();  // file -> {mtime, body}
+
+  const server = http.createServer((req, res) => {
+    // Counts the bytes of each answer's body as sent (compressed where it was).
+    const send = (status, headers, body) => {
+      const head = Object.assign({ 'X-Content-Type-Options': 'nosniff' }, headers);
+      if (body) head['Content-Length'] = body.length;
+      res.writeHead(status, head);
+      const sent = req.method === 'HEAD' || !body ? 0 : body.length;
+      const key = req.url.split('?')[0];
+      stats.requests += 1;
+      stats.bytes += sent;
+      stats.byPath[key] = (stats.byPath[key] || 0) + sent;
+      res.end(req.method === 'HEAD' ? undefined : body);
+    };
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      return send(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain' }, Buffer.from('only GET\n'));
+    }
+    const file = resolve(root, req.url);
+    if (!file) return send(404, { 'Content-Type': 'text/plain' }, Buffer.from('not found\n'));
+    const st = fs.statSync(file);
+    const ext = path.extname(file);
+    const gzip = COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
+    const headers = {
+      'Content-Type': TYPES[ext] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+      ETag: etag,
+      Vary: 'Accept-Encoding',
+    };
+    if (req.headers['if-none-match'] === etag) return send(304, headers);
+    let body = fs.readFileSync(file);
+    if (gzip) {
+      let cached = gzipped.get(file);
+      if (!cached || cached.mtime !== st.mtimeMs) {
+        cached = { mtime: st.mtimeMs, body: zlib.gzipSync(body, { level: 9 }) };
+        gzipped.set(file, cached);
+      }
+      body = cached.body;
+      headers['Content-Encoding'] = 'gzip';
+    }
+    send(200, headers, body);
+  });
+  return new Promise((resolveStart, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', () => {
+      const url = `http://127.0.0.1:${server.address().port}/`;
+      resolveStart({ server, url, stats, close: () => new Promise((r) => server.close(r)) });
+    });
+  });
+}
+
+module.exports = { start, resolve };
+
+if (require.main === module) {
+  const args = process.argv.slice(2);
+  const dir = args[0];
+  const at = args.indexOf('--port');
+  const port = at >= 0 ? Number(args[at + 1]) : 0;
+  if (!dir || !fs.existsSync(dir) || !Number.isInteger(port) || port < 0 || port > 65535) {
+    console.error('usage: node apps/web/serve.js DIR [--port N]');
+    process.exit(2);
+  }
+  start(dir, port).then(({ url }) => {
+    console.log(`serving ${path.resolve(dir)} on ${url}`);
+  }, (e) => {
+    console.error(`cannot serve on 127.0.0.1:${port}: ${e.message}`);
+    process.exit(1);
+  });
+}

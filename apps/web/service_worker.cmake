@@ -1,0 +1,16 @@
+# Writes SITE/sw.js from TEMPLATE: the service worker's file list and a cache name made of the
+# files' contents, so a changed game installs a new cache and the old one is dropped.
+set(files index.html page.js manifest.webmanifest icon.png zorvan.js zorvan.wasm zorvan.data)
+set(all "")
+foreach(f IN LISTS files)
+  file(SHA256 "${SITE}/${f}" sum)
+  string(APPEND all "${sum}")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING "${version}" 0 16 ZORVAN_CACHE_VERSION)
+set(list "")
+foreach(f IN LISTS files)
+  string(APPEND list "  '${f}',\n")
+endforeach()
+set(ZORVAN_CACHE_FILES "${list}")
+configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)

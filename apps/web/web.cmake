@@ -1,0 +1,60 @@
+# The game in a web page: <build>/site/ holds everything a browser loads
+#   index.html, page.js, manifest.webmanifest, icon.png   the page (apps/web/page/)
+#   zorvan.js, zorvan.wasm                                 the game (apps/web/main.cpp)
+#   zorvan.data                                            assets/ (less the stored solutions)
+#                                                          and the two DejaVu fonts
+#   sw.js                                                  the service worker that keeps all of
+#                                                          them for playing offline; its cache is
+#                                                          named after their contents
+set(site "${CMAKE_BINARY_DIR}/site")
+set(fonts /usr/share/fonts/truetype/dejavu)
+# The driver's questions for the browser tests; the page has no screenshots of its own.
+add_library(zorvan_driver_protocol STATIC driver/driver.cpp driver/shot_none.cpp)
+zorvan_use_layer(zorvan_driver_protocol apps zorvan_ui)
+target_link_libraries(zorvan_driver_protocol PRIVATE zorvan_warnings)
+add_executable(zorvan web/main.cpp)
+zorvan_use_layer(zorvan apps zorvan_driver_protocol zorvan_ui zorvan_platform_sdl)
+target_link_libraries(zorvan PRIVATE zorvan_warnings)
+set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
+target_link_options(zorvan PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver -sEXPORTED_RUNTIME_METHODS=ccall
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file *.solutions.json"
+  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+# The data package follows the assets.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+set_property(TARGET zorvan APPEND PROPERTY LINK_DEPENDS ${web_assets})
+
+set(page_files index.html page.js manifest.webmanifest)
+set(page_outputs)
+foreach(f IN LISTS page_files)
+  add_custom_command(OUTPUT "${site}/${f}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/page/${f}" "${site}/${f}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/page/${f}")
+  list(APPEND page_outputs "${site}/${f}")
+endforeach()
+add_custom_command(OUTPUT "${site}/icon.png"
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/sprites/ui/app_icon.png"
+    "${site}/icon.png"
+  DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/ui/app_icon.png")
+list(APPEND page_outputs "${site}/icon.png")
+add_custom_command(OUTPUT "${site}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/page/sw.js.in
+    -P "${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake"
+  DEPENDS zorvan ${page_outputs} "${CMAKE_CURRENT_SOURCE_DIR}/web/page/sw.js.in"
+    "${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake")
+add_custom_target(zorvan_site ALL DEPENDS "${site}/sw.js")
+
+# The solver's benchmark (bench/solver.cpp) as a page's program, for its figures in the browser
+# against the native build's on the same deals (scripts/web --measure); not part of the site.
+add_executable(zorvan_bench_solver "${CMAKE_SOURCE_DIR}/bench/solver.cpp")
+zorvan_use_layer(zorvan_bench_solver bench zorvan_solver nlohmann_json::nlohmann_json)
+target_link_libraries(zorvan_bench_solver PRIVATE zorvan_warnings)
+target_compile_definitions(zorvan_bench_solver PRIVATE ZORVAN_SOURCE_DIR="")
+set_target_properties(zorvan_bench_solver PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+  "${CMAKE_BINARY_DIR}/bench")
+target_link_options(zorvan_bench_solver PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels")

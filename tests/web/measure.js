@@ -1,0 +1,135 @@
+// The web build's figures for the README (scripts/web --measure), in headless Chromium on the
+// local server, with the phone screen of the browser tests:
+//   - bytes the server sent for a first visit (gzip where the browser takes it), the service
+//     worker's copies included, and the files' own sizes;
+//   - the first frame after navigation: a first visit (empty profile) and a return visit (the
+//     service worker's cache), median of 5 each;
+//   - step-and-draw time of frames of the busiest level (Hard 139: 14 holders, 48 balls), at rest
+//     and with balls in flight (performance.now around each engine step);
+//   - the solver's benchmark (bench/solver.cpp, 100 deals, seed 1) built for the page against
+//     the native release build on the same deals.
+'use strict';
+const { spawnSync } = require('node:child_process');
+const fs = require('fs');
+const path = require('path');
+const { start } = require('../../apps/web/serve.js');
+const { BUILD, ROOT, SITE, GamePage, launch } = require('./support.js');
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const pct = (v, q) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.floor(q * v.length))];
+const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+const profile = (name) => path.join(BUILD, 'measure-profiles', name);
+
+async function firstVisits(server) {
+  const bytes = [];
+  const cold = [];
+  const warm = [];
+  let perFile = {};
+  for (let i = 0; i < 5; ++i) {
+    const context = await launch(profile(`visit-${i}`));
+    const game = new GamePage(context.pages()[0]);
+    const before = { ...server.stats, byPath: { ...server.stats.byPath } };
+    await game.open(server.url);
+    cold.push(await game.page.evaluate(() => zorvan.firstFrame));
+    // The visit ends when the service worker holds every file.
+    await game.page.evaluate(() => navigator.serviceWorker.ready);
+    await game.page.waitForTimeout(500);
+    bytes.push(server.stats.bytes - before.bytes);
+    perFile = {};
+    for (const [k, v] of Object.entries(server.stats.byPath)) perFile[k] = v - (before.byPath[k] || 0);
+    await game.reload();
+    warm.push(await game.page.evaluate(() => zorvan.firstFrame));
+    await context.close();
+  }
+  console.log('== first visit');
+  console.log(`bytes sent: median ${kb(median(bytes))} (${median(bytes)} bytes) over 5 visits`);
+  for (const [k, v] of Object.entries(perFile)) {
+    const file = path.join(SITE, k === '/' ? 'index.html' : k);
+    const own = fs.existsSync(file) ? fs.statSync(file).size : 0;
+    console.log(`  ${k.padEnd(22)} ${kb(v).padStart(8)} sent  (file ${kb(own)})`);
+  }
+  console.log(`first frame after navigation: first visit median ${median(cold).toFixed(0)} ms ` +
+    `(${cold.map((v) => v.toFixed(0)).join(', ')}); return visit median ${median(warm).toFixed(0)} ms ` +
+    `(${warm.map((v) => v.toFixed(0)).join(', ')})`);
+}
+
+async function busiestFrames(server) {
+  const context = await launch(profile('busiest'));
+  // A player who has seen the tutorial.
+  await context.addInitScript(() => localStorage.setItem('zorvan:prefs/IsFirstTime', 'i0'));
+  const game = new GamePage(context.pages()[0]);
+  await game.open(`${server.url}?open=Hard:139`);
+  const s = await game.until('Hard 139 in play', (st) => st.board && st.board.level === 139 && st.board.state === 'Playing');
+  const balls = s.board.holders.reduce((n, h) => n + h.length, 0);
+  await game.page.waitForTimeout(2000);
+  const sample = async (ms, during) => {
+    await game.page.evaluate(() => { zorvan.frameTimes.length = 0; });
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (during) await during();
+      else await game.page.waitForTimeout(100);
+    }
+    return game.page.evaluate(() => zorvan.frameTimes.slice());
+  };
+  const report = (what, t) => console.log(`${what}: ${t.length} frames, median ${median(t).toFixed(2)} ms, ` +
+    `95th percentile ${pct(t, 0.95).toFixed(2)} ms, max ${Math.max(...t).toFixed(2)} ms`);
+  console.log(`== the busiest level (Hard 139: ${s.board.holders.length} holders, ${balls} balls)`);
+  report('at rest', await sample(5000));
+  // Balls in flight: lift and drop over and over (taps on holders, refused drops included),
+  // after as long again of the same, so every picture size is made.
+  let k = 0;
+  const taps = async () => {
+    const p = await game.where(`holder ${k++ % s.board.holders.length}`);
+    if (p) await game.page.touchscreen.tap(p.x, p.y);
+    await game.page.waitForTimeout(60);
+  };
+  await sample(5000, taps);
+  report('with balls lifted and moving', await sample(5000, taps));
+  await context.close();
+}
+
+function solverLines(text) {
+  return text.split('\n').filter((l) => /median|levels\/s/.test(l));
+}
+
+async function solver() {
+  const dir = path.join(BUILD, 'bench');
+  fs.writeFileSync(path.join(dir, 'index.html'), `<!doctype html><meta charset="utf-8"><script>
+    var benchLines = [];
+    var Module = { arguments: ['100', '1'], print: (t) => benchLines.push(t), printErr: (t) => benchLines.push(t),
+      onExit: () => { window.benchDone = true; } };
+  </script><script src="zorvan_bench_solver.js"></script>`);
+  const server = await start(dir);
+  const context = await launch(profile('solver'));
+  const page = context.pages()[0];
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.benchDone === true, null, { timeout: 280000, polling: 500 });
+  const web = (await page.evaluate(() => benchLines)).join('\n');
+  await context.close();
+  await server.close();
+  const nativeBench = path.join(ROOT, 'build/release/bench/zorvan_bench_solver');
+  const native = spawnSync(nativeBench, ['100', '1'], { encoding: 'utf8' }).stdout || '';
+  console.log('== solver (zorvan_bench_solver 100 1): browser, then native');
+  const w = solverLines(web);
+  const n = solverLines(native);
+  for (let i = 0; i < Math.max(w.length, n.length); ++i) {
+    console.log(`  web:    ${w[i] || ''}`);
+    console.log(`  native: ${n[i] || ''}`);
+  }
+}
+
+(async () => {
+  const only = process.argv[2];
+  const server = await start(SITE);
+  try {
+    if (!only || only === 'visits') await firstVisits(server);
+    if (!only || only === 'frames') await busiestFrames(server);
+  } finally {
+    await server.close();
+  }
+  if (!only || only === 'solver') await solver();
+  fs.rmSync(path.join(BUILD, 'measure-profiles'), { recursive: true, force: true });
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

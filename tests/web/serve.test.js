@@ -1,0 +1,60 @@
+// The local server serves only the files of its folder, compressed where the browser takes it,
+// and answers a revalidation with 304.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { test } = require('node:test');
+const { start } = require('../../apps/web/serve.js');
+
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+test('serves the folder and nothing outside it', async () => {
+  const top = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvan-serve-'));
+  const site = path.join(top, 'site');
+  fs.mkdirSync(site);
+  fs.writeFileSync(path.join(top, 'secret.txt'), 'outside');
+  fs.writeFileSync(path.join(site, 'index.html'), '<p>page</p>');
+  fs.writeFileSync(path.join(site, 'game.js'), 'var x = 1;'.repeat(100));
+  fs.symlinkSync(path.join(top, 'secret.txt'), path.join(site, 'link.txt'));
+  const server = await start(site);
+  try {
+    const cases = [
+      ['/', 200, '<p>page</p>'],
+      ['/index.html?open=Hard:1', 200, '<p>page</p>'],
+      ['/../secret.txt', 404],
+      ['/%2e%2e/secret.txt', 404],
+      ['/..%2fsecret.txt', 404],
+      ['/link.txt', 404],  // a link that leads out
+      ['/nothing', 404],
+      ['/%00', 404],
+      ['/%E0%A4%A', 404],  // not a valid escape
+    ];
+    for (const [url, status, body] of cases) {
+      const r = await get(server.url.replace(/\/$/, '') + url);
+      assert.equal(r.status, status, url);
+      if (body) assert.equal(r.body.toString(), body, url);
+      if (status === 404) assert.ok(!r.body.toString().includes('outside'), url);
+    }
+    const js = await get(`${server.url}game.js`, { 'Accept-Encoding': 'gzip' });
+    assert.equal(js.headers['content-encoding'], 'gzip');
+    assert.equal(zlib.gunzipSync(js.body).toString(), 'var x = 1;'.repeat(100));
+    const again = await get(`${server.url}game.js`, { 'Accept-Encoding': 'gzip', 'If-None-Match': js.headers.etag });
+    assert.equal(again.status, 304);
+    assert.equal(again.body.length, 0);
+  } finally {
+    await server.close();
+    fs.rmSync(top, { recursive: true, force: true });
+  }
+});
