@@ -334,7 +334,7 @@ TEST_F(DriverTest, WhereGivesThePointWhoseTapPressesIt) {
   }));
   const std::string covered = Answer("where holder 0");
   EXPECT_TRUE(StartsWith(covered, "error: holder 0 is under ")) << covered;
-  EXPECT_EQ(Answer("where holder 9"), "error: bad number \"9\": the board has 5 holders, 0 to 4");
+  EXPECT_EQ(Answer("where holder 9"), "error: bad number \"9\": the board has 4 holders, 0 to 3");
   tapWhere("Got it");
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "tutorialPanel").empty(); }));
   tapWhere("holder 0");
