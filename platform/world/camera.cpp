@@ -1,5 +1,7 @@
 #include "platform/world/camera.h"
 
+#include <algorithm>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/world/layers.h"
@@ -25,12 +27,18 @@ float Camera::Aspect() const {
   return s.x > 0 && s.y > 0 ? s.x / s.y : 1.0f;
 }
 
+float Camera::OrthographicSize() const {
+  if (minViewWidth_ <= 0) return orthographicSize_;
+  return std::max(orthographicSize_, minViewWidth_ / (2 * Aspect()));
+}
+
 bool Camera::Draws(int layer) const {
   return InLayerMask(layer, cullingMask_);
 }
 
 Vec2 Camera::ViewSize() const {
-  return {2 * orthographicSize_ * Aspect(), 2 * orthographicSize_};
+  const float h = OrthographicSize();
+  return {2 * h * Aspect(), 2 * h};
 }
 
 Vec2 Camera::ScreenToWorldPoint(Vec2 screenPixels) const {
@@ -53,6 +61,7 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
 void Camera::Visit(FieldVisitor& v) {
   v("orthographicSize", orthographicSize_);
   v("aspect", aspect_);
+  v("minViewWidth", minViewWidth_);
   v("main", main_);
   v("backgroundColor", backgroundColor_);
   v("cullingMask", cullingMask_);

@@ -4,8 +4,10 @@
 // and aspect times that wide, centred on the camera and turned with its rotation about z.
 //
 // Scene fields: "orthographicSize" (world units, half the view height, default 5), "aspect"
-// (view width / height; 0, the default, follows the screen), "main" (bool), "backgroundColor",
-// "cullingMask" (layer bits drawn; -1 = all).
+// (view width / height; 0, the default, follows the screen), "minViewWidth" (world units; on a
+// screen narrower than that at the set size, the view grows taller so that it stays this wide;
+// 0, the default, never), "main" (bool), "backgroundColor", "cullingMask" (layer bits drawn;
+// -1 = all).
 #include <cstdint>
 
 #include "platform/base/math.h"
@@ -21,8 +23,10 @@ class Camera : public RosterComponent<Camera> {
   // "main" or whose object is named "Main Camera"; nothing when there is none.
   static Camera* Main();
 
-  float OrthographicSize() const { return orthographicSize_; }
+  // Half the view height: the set size, or more where the minimum view width asks for it.
+  float OrthographicSize() const;
   void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
+  void SetMinViewWidth(float width) { minViewWidth_ = width; }
   // The screen's width / height, unless set; SetAspect(0) follows the screen again.
   float Aspect() const;
   void SetAspect(float aspect) { aspect_ = aspect; }
@@ -47,6 +51,7 @@ class Camera : public RosterComponent<Camera> {
  private:
   float orthographicSize_ = 5;
   float aspect_ = 0;
+  float minViewWidth_ = 0;
   bool main_ = false;
   Color backgroundColor_{0.1f, 0.1f, 0.15f, 1};
   int32_t cullingMask_ = -1;

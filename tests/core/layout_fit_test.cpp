@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/world/camera.h"
@@ -14,7 +15,8 @@ using testsupport::BoardTest;
 // Each tube, and a ball hovering above it, lies inside the camera's view and clear of the other
 // tubes.
 // Every holder count the catalogue accepts (up to its `_maxHolders`) fits a portrait 9:16 view
-// too, and the shipped levels stay within it.
+// too, and the shipped levels stay within it; so do the narrower screens of many phones (19.5:9,
+// 20:9), where the view grows taller to stay 9 units wide.
 TEST_F(BoardTest, EveryBoardTheCatalogueAcceptsFitsAPortraitView) {
   Open({{0}});
   const int most = Zorvan_ResourceManager::Instance()->Limits().maxHolders;
@@ -26,28 +28,34 @@ TEST_F(BoardTest, EveryBoardTheCatalogueAcceptsFitsAPortraitView) {
   ASSERT_FALSE(counts.empty());
   EXPECT_LE(*counts.rbegin(), static_cast<size_t>(most));
   for (int k = 1; k <= most; ++k) counts.insert(static_cast<size_t>(k));
-  for (size_t n : counts) {
-    Open(Columns(n, std::vector<int32_t>{0}));
-    const engine::Camera* cam = engine::Camera::Main();
-    const engine::Vec2 half = cam->ViewSize() * 0.5f;
-    const engine::Vec3 c = cam->GetObject()->Position();
-    std::vector<engine::Bounds> tubes;
-    for (int i = 0; i < static_cast<int>(n); ++i) {
-      const auto* tube = Holder(i).GetObject()->GetComponentInChildren<engine::SpriteRenderer>();
-      engine::Bounds b = tube->WorldBounds();
-      const float top = Holder(i).PendingPoint().y + 0.3f;  // a hovering ball's top
-      b.extents.y = (top - b.Min().y) / 2;
-      b.center.y = b.Min().y + b.extents.y;
-      EXPECT_GE(b.Min().x, c.x - half.x) << n << " holders, holder " << i;
-      EXPECT_LE(b.Max().x, c.x + half.x) << n << " holders, holder " << i;
-      EXPECT_GE(b.Min().y, c.y - half.y) << n << " holders, holder " << i;
-      EXPECT_LE(b.Max().y, c.y + half.y) << n << " holders, holder " << i;
-      for (const auto& o : tubes) {
-        const bool apart = b.Min().x >= o.Max().x || o.Min().x >= b.Max().x ||
-                           b.Min().y >= o.Max().y || o.Min().y >= b.Max().y;
-        EXPECT_TRUE(apart) << n << " holders: holder " << i << " overlaps another";
+  for (const engine::Vec2Int screen :
+       {engine::Vec2Int{1080, 1920}, engine::Vec2Int{1080, 2340}, engine::Vec2Int{1080, 2400}}) {
+    static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize(screen);
+    for (size_t n : counts) {
+      Open(Columns(n, std::vector<int32_t>{0}));
+      const engine::Camera* cam = engine::Camera::Main();
+      const engine::Vec2 half = cam->ViewSize() * 0.5f;
+      const engine::Vec3 c = cam->GetObject()->Position();
+      std::vector<engine::Bounds> tubes;
+      for (int i = 0; i < static_cast<int>(n); ++i) {
+        const auto* tube = Holder(i).GetObject()->GetComponentInChildren<engine::SpriteRenderer>();
+        engine::Bounds b = tube->WorldBounds();
+        const float top = Holder(i).PendingPoint().y + 0.3f;  // a hovering ball's top
+        b.extents.y = (top - b.Min().y) / 2;
+        b.center.y = b.Min().y + b.extents.y;
+        const std::string at = std::to_string(screen.y) + " high, " + std::to_string(n) +
+                               " holders, holder " + std::to_string(i);
+        EXPECT_GE(b.Min().x, c.x - half.x) << at;
+        EXPECT_LE(b.Max().x, c.x + half.x) << at;
+        EXPECT_GE(b.Min().y, c.y - half.y) << at;
+        EXPECT_LE(b.Max().y, c.y + half.y) << at;
+        for (const auto& o : tubes) {
+          const bool apart = b.Min().x >= o.Max().x || o.Min().x >= b.Max().x ||
+                             b.Min().y >= o.Max().y || o.Min().y >= b.Max().y;
+          EXPECT_TRUE(apart) << at << " overlaps another";
+        }
+        tubes.push_back(b);
       }
-      tubes.push_back(b);
     }
   }
 }
@@ -60,7 +68,8 @@ TEST_F(BoardTest, TheBackgroundCoversTheView) {
   EXPECT_FLOAT_EQ(bg->LocalScale().x, 2.5f);
   static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize({1080, 2400});
   eng.Step();
-  EXPECT_FLOAT_EQ(bg->LocalScale().y, 2.5f) << "taller screens: the height matches";
+  EXPECT_FLOAT_EQ(bg->LocalScale().y, 20.0f / 6.4f)
+      << "taller screens: the view grows to 20 units to stay 9 wide, and the height matches";
   static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize({1920, 1080});
   eng.Step();
   EXPECT_FLOAT_EQ(bg->LocalScale().x, 16.0f * (1920.0f / 1080.0f) / 3.6f)
