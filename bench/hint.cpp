@@ -34,6 +34,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "support/shipped_levels.h"
 #include "ui/Registration.h"
 
 // Heap use of the program: allocations counted, bytes live and their peak.
@@ -86,32 +87,10 @@ using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 16;
 constexpr size_t kBudgetBytes = size_t{4} << 20;
 
-struct Shipped {
-  std::string name;
-  Board board;
-  std::vector<Move> solution;
-};
+using Shipped = benchsupport::ShippedLevel;
 
 std::vector<Shipped> ShippedLevels() {
-  std::vector<Shipped> all;
-  for (const char* mode : {"Easy", "Normal", "Hard"}) {
-    const std::string base = std::string(ZORVAN_SOURCE_DIR) + "/assets/levels/" + mode;
-    std::ifstream levels_in(base + ".json"), solutions_in(base + ".solutions.json");
-    std::stringstream lt, st;
-    lt << levels_in.rdbuf();
-    st << solutions_in.rdbuf();
-    const auto levels = nlohmann::json::parse(lt.str()).at("levels");
-    const auto solutions = nlohmann::json::parse(st.str()).at("levels");
-    for (size_t i = 0; i < levels.size(); ++i) {
-      Shipped s{std::string(mode) + " " + std::to_string(i + 1), {4, {}}, {}};
-      for (const auto& c : levels[i].at("map"))
-        s.board.holders.push_back(c.at("values").get<std::vector<int>>());
-      for (const auto& m : solutions[i].at("moves"))
-        s.solution.push_back({m[0].get<int>(), m[1].get<int>()});
-      all.push_back(std::move(s));
-    }
-  }
-  return all;
+  return benchsupport::ReadShippedLevels();
 }
 
 template <class T>

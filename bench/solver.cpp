@@ -18,39 +18,18 @@
 #include "core/solver/deal.h"
 #include "core/solver/generator.h"
 #include "core/solver/solver.h"
+#include "support/shipped_levels.h"
 
 namespace {
 
 using namespace zorvan::solver;
 
-struct Shipped {
-  std::string name;
-  Board board;
-  int stored_length;
-};
+using Shipped = benchsupport::ShippedLevel;
 
 std::vector<Shipped> HardestShipped(size_t count) {
-  std::vector<Shipped> all;
-  for (const char* mode : {"Easy", "Normal", "Hard"}) {
-    const std::string base = std::string(ZORVAN_SOURCE_DIR) + "/assets/levels/" + mode;
-    std::ifstream levels_in(base + ".json"), solutions_in(base + ".solutions.json");
-    std::stringstream lt, st;
-    lt << levels_in.rdbuf();
-    st << solutions_in.rdbuf();
-    const auto levels = nlohmann::json::parse(lt.str()).at("levels");
-    const auto solutions = nlohmann::json::parse(st.str()).at("levels");
-    for (size_t i = 0; i < levels.size(); ++i) {
-      Shipped s{std::string(mode) + " " + std::to_string(i + 1),
-                {4, {}},
-                solutions[i].at("length").get<int>()};
-      for (const auto& c : levels[i].at("map")) {
-        s.board.holders.push_back(c.at("values").get<std::vector<int>>());
-      }
-      all.push_back(std::move(s));
-    }
-  }
+  std::vector<Shipped> all = benchsupport::ReadShippedLevels();
   std::stable_sort(all.begin(), all.end(), [](const Shipped& a, const Shipped& b) {
-    return a.stored_length > b.stored_length;
+    return a.storedLength > b.storedLength;
   });
   all.resize(std::min(count, all.size()));
   return all;
@@ -72,7 +51,7 @@ void BenchShipped() {
     expanded.push_back(r.states_expanded);
     std::printf("%-12s %2zu moves%s (stored %d)  %8zu states expanded  %7.2f ms  %5.1f MB\n",
                 s.name.c_str(), r.moves.size(), r.proven_optimal ? ", shortest" : "",
-                s.stored_length, r.states_expanded, r.seconds * 1e3, r.peak_memory_bytes / 1e6);
+                s.storedLength, r.states_expanded, r.seconds * 1e3, r.peak_memory_bytes / 1e6);
   }
   std::printf("time median %.2f ms, max %.2f ms; states expanded median %zu, max %zu\n",
               At(times, 0.5) * 1e3, At(times, 1.0) * 1e3, At(expanded, 0.5), At(expanded, 1.0));
