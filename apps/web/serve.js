@@ -66,9 +66,22 @@ function start(dir, port = 0) {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       return send(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain' }, Buffer.from('only GET\n'));
     }
+    const notFound = () => send(404, { 'Content-Type': 'text/plain' }, Buffer.from('not found\n'));
     const file = resolve(root, req.url);
-    if (!file) return send(404, { 'Content-Type': 'text/plain' }, Buffer.from('not found\n'));
-    const st = fs.statSync(file);
+    if (!file) return notFound();
+    // The file may go between the check and the read (a rebuild while serving): a file gone is
+    // not found; any other failure is one line on standard error and a 500.
+    const unreadable = (e) => {
+      if (e.code === 'ENOENT' || e.code === 'ENOTDIR') return notFound();
+      console.error(`serve: cannot read ${file}: ${e.message}`);
+      return send(500, { 'Content-Type': 'text/plain' }, Buffer.from('cannot read the file\n'));
+    };
+    let st;
+    try {
+      st = fs.statSync(file);
+    } catch (e) {
+      return unreadable(e);
+    }
     const ext = path.extname(file);
     const gzip = COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
     const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
@@ -79,7 +92,12 @@ function start(dir, port = 0) {
       Vary: 'Accept-Encoding',
     };
     if (req.headers['if-none-match'] === etag) return send(304, headers);
-    let body = fs.readFileSync(file);
+    let body;
+    try {
+      body = fs.readFileSync(file);
+    } catch (e) {
+      return unreadable(e);
+    }
     if (gzip) {
       let cached = gzipped.get(file);
       if (!cached || cached.mtime !== st.mtimeMs) {

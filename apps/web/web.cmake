@@ -1,8 +1,9 @@
 # The game in a web page: <build>/site/ holds everything a browser loads
 #   index.html, page.js, manifest.webmanifest, icon.png   the page (apps/web/page/)
 #   zorvan.js, zorvan.wasm                                 the game (apps/web/main.cpp)
-#   zorvan.data                                            assets/ (less the stored solutions)
-#                                                          and the two DejaVu fonts
+#   zorvan.data                                            assets/ with only the pars of the
+#                                                          stored solutions, and the two
+#                                                          DejaVu fonts
 #   sw.js                                                  the service worker that keeps all of
 #                                                          them for playing offline; its cache is
 #                                                          named after their contents
@@ -12,7 +13,24 @@ set(fonts /usr/share/fonts/truetype/dejavu)
 add_library(zorvan_driver_protocol STATIC driver/driver.cpp driver/shot_none.cpp)
 zorvan_use_layer(zorvan_driver_protocol apps zorvan_ui)
 target_link_libraries(zorvan_driver_protocol PRIVATE zorvan_warnings)
+# The stored solutions go into the page as their pars (apps/web/pars.js), under the same names.
+find_program(ZORVAN_NODE NAMES node nodejs REQUIRED)
+set(pars_dir "${CMAKE_BINARY_DIR}/pars")
+set(pars_files)
+set(pars_preload)
+foreach(mode Easy Normal Hard)
+  set(from "${CMAKE_SOURCE_DIR}/assets/levels/${mode}.solutions.json")
+  set(to "${pars_dir}/${mode}.pars.json")
+  add_custom_command(OUTPUT "${to}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${pars_dir}"
+    COMMAND "${ZORVAN_NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/pars.js" "${from}" "${to}"
+    DEPENDS "${from}" "${CMAKE_CURRENT_SOURCE_DIR}/web/pars.js")
+  list(APPEND pars_files "${to}")
+  list(APPEND pars_preload "SHELL:--preload-file ${to}@/assets/levels/${mode}.solutions.json")
+endforeach()
+add_custom_target(zorvan_pars DEPENDS ${pars_files})
 add_executable(zorvan web/main.cpp)
+add_dependencies(zorvan zorvan_pars)
 zorvan_use_layer(zorvan apps zorvan_driver_protocol zorvan_ui zorvan_platform_sdl)
 target_link_libraries(zorvan PRIVATE zorvan_warnings)
 set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
@@ -20,12 +38,12 @@ target_link_options(zorvan PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file *.solutions.json"
+  "SHELL:--exclude-file *.solutions.json" ${pars_preload}
   "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
 # The data package follows the assets.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-set_property(TARGET zorvan APPEND PROPERTY LINK_DEPENDS ${web_assets})
+set_property(TARGET zorvan APPEND PROPERTY LINK_DEPENDS ${web_assets} ${pars_files})
 
 set(page_files index.html page.js manifest.webmanifest)
 set(page_outputs)

@@ -8,6 +8,11 @@ bool mobile = true;
 #else
 bool mobile = false;
 #endif
+#if defined(__EMSCRIPTEN__)
+bool browser = true;
+#else
+bool browser = false;
+#endif
 }  // namespace
 
 bool RunsOnMobilePlatform() {
@@ -16,6 +21,14 @@ bool RunsOnMobilePlatform() {
 
 void PretendMobilePlatform(bool m) {
   mobile = m;
+}
+
+bool RunsInBrowser() {
+  return browser;
+}
+
+void PretendBrowser(bool b) {
+  browser = b;
 }
 
 }  // namespace engine

@@ -6,4 +6,8 @@ namespace engine {
 bool RunsOnMobilePlatform();
 void PretendMobilePlatform(bool mobile);
 
+// True in the web page's build; tests may pretend either way.
+bool RunsInBrowser();
+void PretendBrowser(bool browser);
+
 }  // namespace engine

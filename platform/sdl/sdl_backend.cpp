@@ -257,6 +257,14 @@ bool SdlBackend::PollEvents(Input& input) {
         if (e.motion.which != SDL_TOUCH_MOUSEID)
           input.QueuePointerMove(s.FromWindow(e.motion.x, e.motion.y));
         break;
+      case SDL_MOUSEWHEEL:
+        // Notches away from the user, as the system would have them unflipped; a touchpad's
+        // fractions are kept.
+        if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+          const float notches = e.wheel.preciseY;
+          input.QueueWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+        }
+        break;
       case SDL_FINGERDOWN:
         // The first finger down is the pointer until it lifts.
         if (!s.fingerDown) {

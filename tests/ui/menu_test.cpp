@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/base/device.h"
 #include "platform/ui/ui_query.h"
 #include "support/screens_fixture.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
@@ -11,6 +12,10 @@ using testsupport::ScreensTest;
 
 class MenuTest : public ScreensTest {
  protected:
+  ~MenuTest() override {
+    engine::PretendMobilePlatform(false);
+    engine::PretendBrowser(false);
+  }
   Zorvan_LevelsPanel& Levels() { return *MainMenu::Zorvan_UIManager::Instance()->LevelsPanel(); }
   Zorvan_LevelTileUI& Tile(int no) { return *Levels().Tiles().at(static_cast<size_t>(no - 1)); }
   static std::string Marks(Zorvan_LevelTileUI& t) {
@@ -93,6 +98,22 @@ TEST_F(MenuTest, ExitEndsTheGameOnTheDesktopAndTheRatingPopUpIsOfferedWhenDue) {
   eng.Step();
   // The headless engine keeps running; the request to end is what the desktop acts on.
   EXPECT_TRUE(eng.QuitRequested());
+}
+
+// A phone leaves ending to the system and a page cannot close itself: there Exit does nothing
+// and the menu plays on.
+TEST_F(MenuTest, ExitDoesNothingOnAPhoneOrInABrowser) {
+  Open("Zorvan_MainMenu");
+  const std::pair<bool, bool> platforms[] = {{true, false}, {false, true}};  // {mobile, browser}
+  for (const auto& [mobile, browser] : platforms) {
+    engine::PretendMobilePlatform(mobile);
+    engine::PretendBrowser(browser);
+    ASSERT_TRUE(Press("Exit"));
+    eng.Step();
+    EXPECT_FALSE(eng.QuitRequested()) << "mobile " << mobile << ", browser " << browser;
+  }
+  ASSERT_TRUE(Press("Play"));
+  EXPECT_TRUE(Settle(&Levels(), Zorvan_ShowState::Show));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The web build in Debian's Chromium on a phone-sized touch screen, as a player meets it: the
 // first start (consent, the menu, Easy level 1 won by touch with its stored shortest solution),
 // the browser started again with the progress kept and level 2 played, an offline reload from
-// the service worker, the canvas following rotation, and the board's log lines against the
-// native game's for the same moves. The tests run in order on one browser profile, as one player's visits.
+// the service worker, the canvas following rotation, Exit on the menu, the mouse wheel on the
+// levels, and the board's log lines against the native game's for the same moves. The tests run in order on one browser profile, as one player's visits.
 'use strict';
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
@@ -57,16 +57,23 @@ async function toMenu() {
 }
 
 // Plays a level's stored shortest solution by finger taps on the holders, up to its
-// level-complete panel.
+// level-complete panel. The gameplay panel shows the level's par, the length of that solution,
+// and the win at par stores three stars.
 async function playStoredSolution(level) {
   await game.until(`level ${level} in play`, (s) => s.board && s.board.level === level && s.board.state === 'Playing');
-  for (const m of storedSolution('Easy', level)) {
+  const moves = storedSolution('Easy', level);
+  const shown = (st) => st.texts.some((t) => t.text === `Moves 0 \u00b7 Par ${moves.length}`);
+  await game.until(`"Moves 0 \u00b7 Par ${moves.length}" shown`, shown, 5000);
+  for (const m of moves) {
     await game.tap(`holder ${m.from}`);
     await game.until(`holder ${m.from} lifted`, (s) => s.board.selected === m.from);
     await game.tap(`holder ${m.to}`);
     await game.until(`the ball dropped into holder ${m.to}`, (s) => s.board.selected === null);
   }
   await game.reachable('Continue', 30000);
+  const s = await game.state();
+  assert.equal(s.prefs[`Easy_Level_${level}_Stars`], 3, JSON.stringify(s.prefs));
+  assert.deepEqual(game.logLines().filter((l) => /\bpars?\b/.test(l)), [], 'the pars were read');
 }
 
 test('a first start by touch: consent, the menu, Easy level 1 won with its stored solution', async () => {
@@ -193,6 +200,32 @@ test('the canvas fills the page at the device pixel ratio and follows rotation',
   assert.ok(p && p.x > 0 && p.x < PHONE.height && p.y > 0 && p.y < PHONE.width, JSON.stringify(p));
   await game.page.setViewportSize({ width: PHONE.width, height: PHONE.height });
   await game.page.waitForFunction(() => document.getElementById('canvas').width < document.getElementById('canvas').height);
+});
+
+test('Exit on the menu does nothing in a page: the game plays on', async () => {
+  await game.reload();
+  await toMenu();
+  const p = await game.settledPoint('Exit');
+  const from = (await game.state()).frame;
+  await game.page.touchscreen.tap(p.x, p.y);
+  await game.until('ten more frames', (st) => st.frame >= from + 10, 5000);
+  assert.equal(await game.page.evaluate(() => zorvan.ended), false, 'the game has not ended');
+  assert.ok(!game.logLines().includes('[info] the game ended'), game.logLines().join('\n'));
+  await game.tap('Play');
+  await game.reachable('1', 10000);
+});
+
+test('the mouse wheel over the levels scrolls them', async () => {
+  const before = await game.settledPoint('1');
+  await game.page.mouse.move(before.x, before.y);
+  await game.page.mouse.wheel(0, 300);  // three notches toward the player: down the list
+  const end = Date.now() + 10000;
+  let now = before;
+  while (now && now.y > before.y - 50) {
+    assert.ok(Date.now() < end, `tile 1 stayed at ${JSON.stringify(now)}`);
+    await game.page.waitForTimeout(100);
+    now = await game.where('1');
+  }
 });
 
 test('the board logs the same lines as the native game for the same moves', () => {

@@ -1,5 +1,5 @@
 // The local server serves only the files of its folder, compressed where the browser takes it,
-// and answers a revalidation with 304.
+// answers a revalidation with 304, and keeps serving when a file goes while it is being served.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -56,5 +56,32 @@ test('serves the folder and nothing outside it', async () => {
   } finally {
     await server.close();
     fs.rmSync(top, { recursive: true, force: true });
+  }
+});
+
+test('a file that goes between its check and its read is not found, and the server keeps serving', async () => {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvan-serve-'));
+  fs.writeFileSync(path.join(site, 'index.html'), '<p>page</p>');
+  fs.writeFileSync(path.join(site, 'zorvan.data'), 'old build');
+  // A rebuild while serving: the file is removed right after the server has looked at it.
+  const gone = fs.realpathSync(path.join(site, 'zorvan.data'));
+  const statSync = fs.statSync;
+  fs.statSync = function (file, ...rest) {
+    const st = statSync.call(this, file, ...rest);
+    if (file === gone && fs.existsSync(gone)) fs.unlinkSync(gone);
+    return st;
+  };
+  const server = await start(site);
+  try {
+    const r = await get(`${server.url}zorvan.data`, { 'Accept-Encoding': 'gzip' });
+    assert.equal(r.status, 404);
+    assert.equal(r.body.toString(), 'not found\n');
+    const page = await get(server.url);
+    assert.equal(page.status, 200);
+    assert.equal(page.body.toString(), '<p>page</p>');
+  } finally {
+    fs.statSync = statSync;
+    await server.close();
+    fs.rmSync(site, { recursive: true, force: true });
   }
 });

@@ -144,7 +144,8 @@ void Zorvan_MenuPanel::OnClickPrivacy() {
 }
 
 void Zorvan_MenuPanel::OnClickExit() {
-  if (!engine::RunsOnMobilePlatform()) engine::Engine::Get().Quit();
+  // A phone leaves ending to the system and a page cannot close itself.
+  if (!engine::RunsOnMobilePlatform() && !engine::RunsInBrowser()) engine::Engine::Get().Quit();
 }
 
 }  // namespace MainMenu

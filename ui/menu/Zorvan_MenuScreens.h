@@ -88,7 +88,7 @@ class Zorvan_MenuPanel : public engine::Component {
   void Visit(engine::FieldVisitor& v) override;
   void OnClickPlay();
   void OnClickPrivacy();
-  // On the desktop the exit button ends the game; elsewhere it does nothing.
+  // On the desktop the exit button ends the game; on a phone and in a web page it does nothing.
   void OnClickExit();
 
  protected:
