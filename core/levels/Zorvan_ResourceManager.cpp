@@ -72,8 +72,8 @@ int Zorvan_ResourceManager::GetCompletedLevel(GameMode mode) {
   // At most every level of the mode; without levels, still below the largest number, so that the
   // next level's number exists.
   const auto& levels = GetLevels(mode);
-  const int most = levels.empty() ? std::numeric_limits<int32_t>::max() - 1
-                                  : static_cast<int>(levels.size());
+  const int most =
+      levels.empty() ? std::numeric_limits<int32_t>::max() - 1 : static_cast<int>(levels.size());
   return PrefKeys::ReadInRange(PrefKeys::LevelCompleteKey(GameModeName(mode)),
                                PrefKeys::LEVEL_COMPLETE_DEFAULT, 0, most);
 }

@@ -39,15 +39,14 @@ int32_t ReadInRange(std::string_view name, int32_t def, int32_t min, int32_t max
   auto& warnings = engine::CurrentServices().Get<OutOfRangeWarnings>();
   if (warnings.said.insert(fmt::format("{}={}", name, value)).second) {
     engine::LogWarning(
-        fmt::format("Preferences: \"{}\" holds {}, outside {} to {}; it is read as {}", name,
-                    value, min, max, read));
+        fmt::format("Preferences: \"{}\" holds {}, outside {} to {}; it is read as {}", name, value,
+                    min, max, read));
   }
   return read;
 }
 
 int32_t AddWithin(const PrefKey& key, int32_t a, int32_t b) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(static_cast<int64_t>(a) + b, key.Min, key.Max));
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, key.Min, key.Max));
 }
 
 int32_t Read(const PrefKey& key) {

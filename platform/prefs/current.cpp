@@ -29,17 +29,22 @@ void PrefStore::BeginBatch() {
 
 void PrefStore::CommitBatch() {
   if (batchDepth_ == 0) throw PrefStoreError("Preferences: no batch to commit");
-  if (--batchDepth_ > 0) return;
-  if (batchUndone_) {
-    RollbackWrites();
-    throw PrefStoreError("Preferences: a batch was undone inside this one; nothing was kept");
+  if (batchDepth_ > 1) {
+    --batchDepth_;
+    return;
   }
+  // Still in the batch while it commits: a store that moves on commits it there.
   try {
+    if (batchUndone_) {
+      throw PrefStoreError("Preferences: a batch was undone inside this one; nothing was kept");
+    }
     CommitWrites();
   } catch (...) {
+    batchDepth_ = 0;
     RollbackWrites();
     throw;
   }
+  batchDepth_ = 0;
 }
 
 void PrefStore::RollbackBatch() noexcept {

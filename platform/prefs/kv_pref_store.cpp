@@ -71,13 +71,15 @@ void KeyValuePrefStore::FinishLeftBatch() {
     for (const auto& pair : nlohmann::json::parse(*left)) {
       const std::string key = pair.at(0).get<std::string>();
       if (key.compare(0, prefix_.size(), prefix_) != 0) throw std::runtime_error("foreign key");
-      changes[key] = pair.at(1).is_null() ? std::nullopt
-                                          : std::optional<std::string>(pair.at(1).get<std::string>());
+      changes[key] = pair.at(1).is_null()
+                         ? std::nullopt
+                         : std::optional<std::string>(pair.at(1).get<std::string>());
     }
   } catch (const std::exception& e) {
-    LogError(fmt::format("Preferences {}: the unfinished batch under {} cannot be read ({}); it "
-                         "is left out",
-                         name_, batchKey_, e.what()));
+    LogError(
+        fmt::format("Preferences {}: the unfinished batch under {} cannot be read ({}); it "
+                    "is left out",
+                    name_, batchKey_, e.what()));
     area_->Remove(batchKey_);
     return;
   }
@@ -90,9 +92,10 @@ void KeyValuePrefStore::FinishLeftBatch() {
       }
     }
     area_->Remove(batchKey_);
-    LogInfo(fmt::format("Preferences {}: finished a batch of {} writes that the last run left "
-                        "unfinished",
-                        name_, changes.size()));
+    LogInfo(
+        fmt::format("Preferences {}: finished a batch of {} writes that the last run left "
+                    "unfinished",
+                    name_, changes.size()));
   } catch (const std::exception& e) {
     // Kept for the next start; this run reads what has landed.
     LogError(fmt::format("Preferences {}: cannot finish the batch the last run left: {}", name_,
@@ -225,9 +228,10 @@ int32_t KeyValuePrefStore::GetInt(std::string_view key, int32_t def) {
   if (std::find(warnedTextNumbers_.begin(), warnedTextNumbers_.end(), e->key) ==
       warnedTextNumbers_.end()) {
     warnedTextNumbers_.push_back(e->key);
-    LogWarning(fmt::format("Preferences {}: \"{}\" holds the number {} as a text; it is read as "
-                           "that number",
-                           name_, e->key, *number));
+    LogWarning(
+        fmt::format("Preferences {}: \"{}\" holds the number {} as a text; it is read as "
+                    "that number",
+                    name_, e->key, *number));
   }
   return *number;
 }

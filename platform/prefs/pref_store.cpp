@@ -142,8 +142,7 @@ int ReadShape(sqlite3* conn, Shape& shape) {
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE && rc != SQLITE_OK) return rc;
   std::sort(columns.begin(), columns.end());
-  shape.ownColumns =
-      columns == std::vector<std::string>{"int_value", "key", "kind", "text_value"};
+  shape.ownColumns = columns == std::vector<std::string>{"int_value", "key", "kind", "text_value"};
   shape.keyIsPrimary = primary == 1 && keyPrimary;
   return SQLITE_OK;
 }
@@ -521,9 +520,9 @@ namespace {
 void Exec(sqlite3* conn, const char* sql, const char* what, const fs::path& file) {
   const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
-    throw SqliteFailure(fmt::format("Preferences: cannot {} in {}: {}", what, file.string(),
-                                    sqlite3_errmsg(conn)),
-                        rc);
+    throw SqliteFailure(
+        fmt::format("Preferences: cannot {} in {}: {}", what, file.string(), sqlite3_errmsg(conn)),
+        rc);
   }
 }
 
@@ -614,9 +613,10 @@ int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t def) {
   if (std::find(warnedTextNumbers_.begin(), warnedTextNumbers_.end(), k) ==
       warnedTextNumbers_.end()) {
     warnedTextNumbers_.push_back(k);
-    LogWarning(fmt::format("Preferences file {}: \"{}\" holds the number {} as a text; it is read "
-                           "as that number",
-                           file_.string(), k, *number));
+    LogWarning(
+        fmt::format("Preferences file {}: \"{}\" holds the number {} as a text; it is read "
+                    "as that number",
+                    file_.string(), k, *number));
   }
   return *number;
 }
