@@ -194,11 +194,23 @@ void KeyValuePrefStore::Land(const Changes& changes) {
       throw PrefStoreError(fmt::format("Preferences: cannot write a batch of {} writes in {}: {}",
                                        changes.size(), name_, e.what()));
     }
-    area_->Remove(batchKey_);
+    const std::string why = e.what();
+    try {
+      area_->Remove(batchKey_);
+    } catch (const std::exception&) {
+      // The list stays: the next start lands the batch whole.
+    }
     throw PrefStoreError(fmt::format("Preferences: cannot write a batch of {} writes in {}: {}",
-                                     changes.size(), name_, e.what()));
+                                     changes.size(), name_, why));
   }
-  if (changes.size() > 1) area_->Remove(batchKey_);
+  if (changes.size() <= 1) return;
+  try {
+    area_->Remove(batchKey_);
+  } catch (const std::exception& e) {
+    // The writes have landed; the list, finished again at the next start, repeats them.
+    throw PrefStoreError(fmt::format("Preferences: cannot remove the batch list {} in {}: {}",
+                                     batchKey_, name_, e.what()));
+  }
 }
 
 void KeyValuePrefStore::BeginWrites() {
