@@ -490,30 +490,22 @@ SqlitePrefStore::Db& SqlitePrefStore::Ready() {
   return *db_;
 }
 
-// One write, kept while a batch is open so that it can be carried into memory.
-struct SqlitePrefStore::Op {
-  enum Kind { SetInt, SetText, Delete, DeleteAll } kind;
-  std::string key;
-  int32_t intValue = 0;
-  std::string textValue;
-
-  void Run(Db& db, const fs::path& file) const {
-    switch (kind) {
-      case SetInt:
-        Step(db.write, "write", file).Key(key).Int(2, kIntKind).Int(3, intValue).Run();
-        break;
-      case SetText:
-        Step(db.write, "write", file).Key(key).Int(2, kTextKind).Text(4, textValue).Run();
-        break;
-      case Delete:
-        Step(db.remove, "delete", file).Key(key).Run();
-        break;
-      case DeleteAll:
-        Step(db.removeAll, "delete", file).Run();
-        break;
-    }
+void SqlitePrefStore::Op::Run(Db& db, const fs::path& file) const {
+  switch (kind) {
+    case SetInt:
+      Step(db.write, "write", file).Key(key).Int(2, kIntKind).Int(3, intValue).Run();
+      break;
+    case SetText:
+      Step(db.write, "write", file).Key(key).Int(2, kTextKind).Text(4, textValue).Run();
+      break;
+    case Delete:
+      Step(db.remove, "delete", file).Key(key).Run();
+      break;
+    case DeleteAll:
+      Step(db.removeAll, "delete", file).Run();
+      break;
   }
-};
+}
 
 namespace {
 

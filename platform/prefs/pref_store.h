@@ -140,7 +140,14 @@ class SqlitePrefStore : public PrefStore {
 
  private:
   struct Db;
-  struct Op;
+  // One write, kept while a batch is open so that it can be carried into memory.
+  struct Op {
+    enum Kind { SetInt, SetText, Delete, DeleteAll } kind;
+    std::string key;
+    int32_t intValue = 0;
+    std::string textValue;
+    void Run(Db& db, const std::filesystem::path& file) const;
+  };
   Db& Ready();
   // Runs `op` on the open database; when the storage fails under it, moves the store into
   // memory (what the file still gives, and this batch's writes so far) and runs it there.
