@@ -8,6 +8,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/world/physics2d.h"
 #include "platform/world/vibration.h"
 
@@ -212,8 +213,12 @@ engine::Routine Zorvan_LevelManager::HoldersAnimation() {
 }
 
 void Zorvan_LevelManager::StoreCompletion() const {
+  // The completion, its stars and the moves forgotten land together, or none of them.
   try {
+    engine::PrefBatch batch(engine::Prefs());
     Zorvan_ResourceManager::CompleteLevel(_gameMode, _level.no);
+    StoreWin();
+    batch.Commit();
   } catch (const std::exception& e) {
     // The win goes on; the level will be offered again next time.
     engine::LogError("cannot store the completion of " + std::string(GameModeName(_gameMode)) +

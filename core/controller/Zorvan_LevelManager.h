@@ -123,8 +123,10 @@ class Zorvan_LevelManager : public engine::Component {
   // The level's stored moves: written after every change, replayed when the scene opens.
   void StoreMoves() const;
   void ReplayStoredMoves();
-  // The win's part of the help: stars counted, stored moves forgotten, analysis and hint gone.
+  // The win's part of the help: analysis and hint gone.
   void LevelWon();
+  // The win's stored part beside the completion: stars counted, stored moves forgotten.
+  void StoreWin() const;
   void EndHint(Zorvan_Holder* tapped);
   void AnalysisAdvanced();
   int IndexOf(const Zorvan_Holder* holder) const;

@@ -91,7 +91,8 @@ int Zorvan_LevelManager::StarsFor(int par, int moves) {
 }
 
 int Zorvan_LevelManager::StoredStars(::GameMode mode, int no) {
-  return Zorvan_PrefManager::GetInt(PrefKeys::LevelStarsKey(GameModeName(mode), no), 0);
+  return PrefKeys::ReadInRange(PrefKeys::LevelStarsKey(GameModeName(mode), no), 0, 0,
+                               PrefKeys::MAX_STARS);
 }
 
 int Zorvan_LevelManager::IndexOf(const Zorvan_Holder* holder) const {
@@ -333,14 +334,12 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
 void Zorvan_LevelManager::LevelWon() {
   ClearHint();
   _analysis.Clear();
-  try {
-    ForgetStoredMoves();
-    const int stars = StarsFor(Par(), Moves());
-    if (stars == 0) return;
-    const std::string key = PrefKeys::LevelStarsKey(GameModeName(_gameMode), _level.no);
-    if (stars > Zorvan_PrefManager::GetInt(key, 0)) Zorvan_PrefManager::SetInt(key, stars);
-  } catch (const std::exception& e) {
-    engine::LogError("cannot store the stars of " + std::string(GameModeName(_gameMode)) +
-                     " level " + std::to_string(_level.no) + ": " + e.what());
+}
+
+void Zorvan_LevelManager::StoreWin() const {
+  ForgetStoredMoves();
+  const int stars = StarsFor(Par(), Moves());
+  if (stars > StoredStars(_gameMode, _level.no)) {
+    Zorvan_PrefManager::SetInt(PrefKeys::LevelStarsKey(GameModeName(_gameMode), _level.no), stars);
   }
 }

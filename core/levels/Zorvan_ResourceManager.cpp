@@ -1,5 +1,7 @@
 #include "core/levels/Zorvan_ResourceManager.h"
 
+#include <limits>
+
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/base/log.h"
@@ -67,8 +69,13 @@ bool Zorvan_ResourceManager::IsLevelLocked(GameMode mode, int no) {
 }
 
 int Zorvan_ResourceManager::GetCompletedLevel(GameMode mode) {
-  return Zorvan_PrefManager::GetInt(PrefKeys::LevelCompleteKey(GameModeName(mode)),
-                                    PrefKeys::LEVEL_COMPLETE_DEFAULT);
+  // At most every level of the mode; without levels, still below the largest number, so that the
+  // next level's number exists.
+  const auto& levels = GetLevels(mode);
+  const int most =
+      levels.empty() ? std::numeric_limits<int32_t>::max() - 1 : static_cast<int>(levels.size());
+  return PrefKeys::ReadInRange(PrefKeys::LevelCompleteKey(GameModeName(mode)),
+                               PrefKeys::LEVEL_COMPLETE_DEFAULT, 0, most);
 }
 
 void Zorvan_ResourceManager::CompleteLevel(GameMode mode, int lvl) {

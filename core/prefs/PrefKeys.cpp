@@ -1,6 +1,13 @@
 #include "core/prefs/PrefKeys.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <set>
+
 #include "core/prefs/Zorvan_PrefManager.h"
+#include "platform/base/log.h"
+#include "platform/base/services.h"
 
 namespace PrefKeys {
 
@@ -18,8 +25,32 @@ std::string LevelMovesKey(std::string_view modeName, int no) {
   return std::string(modeName) + "_Level_" + std::to_string(no) + "_Moves";
 }
 
+namespace {
+// The keys and values already warned about in this run.
+struct OutOfRangeWarnings {
+  std::set<std::string> said;
+};
+}  // namespace
+
+int32_t ReadInRange(std::string_view name, int32_t def, int32_t min, int32_t max) {
+  const int32_t value = Zorvan_PrefManager::GetInt(name, def);
+  if (value >= min && value <= max) return value;
+  const int32_t read = std::clamp(value, min, max);
+  auto& warnings = engine::CurrentServices().Get<OutOfRangeWarnings>();
+  if (warnings.said.insert(fmt::format("{}={}", name, value)).second) {
+    engine::LogWarning(
+        fmt::format("Preferences: \"{}\" holds {}, outside {} to {}; it is read as {}", name, value,
+                    min, max, read));
+  }
+  return read;
+}
+
+int32_t AddWithin(const PrefKey& key, int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, key.Min, key.Max));
+}
+
 int32_t Read(const PrefKey& key) {
-  return Zorvan_PrefManager::GetInt(key.Name, key.Default);
+  return ReadInRange(key.Name, key.Default, key.Min, key.Max);
 }
 
 bool ReadFlag(const PrefKey& key) {

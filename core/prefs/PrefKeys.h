@@ -3,6 +3,7 @@
 // the key is absent. Features name their keys through these constants only.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct PrefKey {
   std::string_view Name;
   PrefType Type;
   int32_t Default;  // while absent; for a flag, 1 is true and 0 false
+  // The values that mean something; Read gives a stored value outside them as the nearest end.
+  int32_t Min = std::numeric_limits<int32_t>::min();
+  int32_t Max = std::numeric_limits<int32_t>::max();
 };
 
 namespace PrefKeys {
@@ -27,10 +31,12 @@ inline constexpr int32_t LEVEL_COMPLETE_DEFAULT = 0;
 // "Normal" gives "Normal_Level_Complete".
 std::string LevelCompleteKey(std::string_view modeName);
 
-inline constexpr PrefKey COINS{"Coins", PrefType::Int, 0};
+inline constexpr int32_t INT_MAX_VALUE = std::numeric_limits<int32_t>::max();
+inline constexpr PrefKey COINS{"Coins", PrefType::Int, 0, 0, INT_MAX_VALUE};
 inline constexpr PrefKey IS_SOUND_ENABLE{"IsSoundEnable", PrefType::Bool, 1};
-inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefType::Int, 0};
-inline constexpr PrefKey RATING_NEXT_MIN_COUNT{"Rating_NEXT_MIN_COUNT", PrefType::Int, 5};
+inline constexpr PrefKey TOTAL_GAME_COUNT{"TOTAL_GAME_COUNT", PrefType::Int, 0, 0, INT_MAX_VALUE};
+inline constexpr PrefKey RATING_NEXT_MIN_COUNT{"Rating_NEXT_MIN_COUNT", PrefType::Int, 5, 0,
+                                               INT_MAX_VALUE};
 inline constexpr PrefKey RATED{"Rated", PrefType::Bool, 0};
 inline constexpr PrefKey HAVE_SETUP_CONSENT{"HaveSetupConsent", PrefType::NonZero, 0};
 inline constexpr PrefKey IS_FIRST_TIME{"IsFirstTime", PrefType::Bool, 1};
@@ -52,8 +58,15 @@ inline constexpr std::array<PrefKey, 3> HELP_KEYS{TIMER_ENABLED, BALL_LOOK, BALL
 // Zorvan_LevelManager), under "{0}_Level_{1}_Stars" and "{0}_Level_{1}_Moves".
 std::string LevelStarsKey(std::string_view modeName, int no);
 std::string LevelMovesKey(std::string_view modeName, int no);
+inline constexpr int32_t MAX_STARS = 3;
 
-// The stored integer, or the key's default while absent.
+// The stored integer under `name` (`def` while absent) within [min, max]: a value outside is
+// read as the nearest end, and one warning line per key and value says so.
+int32_t ReadInRange(std::string_view name, int32_t def, int32_t min, int32_t max);
+// a + b held within the key's range (no overflow): 100 more coins at the top stay at the top.
+int32_t AddWithin(const PrefKey& key, int32_t a, int32_t b);
+
+// The stored integer within the key's range (see ReadInRange), or the key's default while absent.
 int32_t Read(const PrefKey& key);
 // The key as a flag by its own rule: Bool keys are true only at 1, the others when not 0.
 bool ReadFlag(const PrefKey& key);

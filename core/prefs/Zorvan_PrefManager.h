@@ -9,7 +9,8 @@ class Zorvan_PrefManager {
   Zorvan_PrefManager() = delete;
 
   static void SetInt(std::string_view key, int val);
-  // The stored integer, or defVal when the key is absent or holds a text.
+  // The stored integer, or defVal when the key is absent or holds a text that is no whole
+  // number (a whole number kept as a text reads as that number).
   static int GetInt(std::string_view key, int defVal);
   static void SetString(std::string_view key, std::string_view val);
   // The stored text, or def when the key is absent or holds an integer.

@@ -1,4 +1,6 @@
-// The store of the current game run, whichever kind the platform keeps (pref_store.h).
+// The store of the current game run, whichever kind the platform keeps (pref_store.h), and what
+// every kind shares: batches and numbers kept as texts.
+#include <charconv>
 #include <utility>
 
 #include "platform/base/paths.h"
@@ -16,6 +18,52 @@ std::unique_ptr<PrefStore>& Current() {
   return CurrentServices().Get<RunPrefs>().store;
 }
 }  // namespace
+
+void PrefStore::BeginBatch() {
+  if (batchDepth_ == 0) {
+    BeginWrites();
+    batchUndone_ = false;
+  }
+  ++batchDepth_;
+}
+
+void PrefStore::CommitBatch() {
+  if (batchDepth_ == 0) throw PrefStoreError("Preferences: no batch to commit");
+  if (batchDepth_ > 1) {
+    --batchDepth_;
+    return;
+  }
+  // Still in the batch while it commits: a store that moves on commits it there.
+  try {
+    if (batchUndone_) {
+      throw PrefStoreError("Preferences: a batch was undone inside this one; nothing was kept");
+    }
+    CommitWrites();
+  } catch (...) {
+    batchDepth_ = 0;
+    RollbackWrites();
+    throw;
+  }
+  batchDepth_ = 0;
+}
+
+void PrefStore::RollbackBatch() noexcept {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ > 0) {
+    batchUndone_ = true;
+    return;
+  }
+  RollbackWrites();
+}
+
+std::optional<int32_t> TextAsInt(std::string_view text) {
+  int32_t value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (ec != std::errc() || end != last || first == last) return std::nullopt;
+  return value;
+}
 
 std::filesystem::path DefaultPrefsFile() {
   return DataDir() / "prefs.sqlite3";

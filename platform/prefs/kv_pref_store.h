@@ -7,9 +7,16 @@
 // or a text; reading an absent key or one of the other kind gives the default; Entries() in key
 // order. Each of its keys lives in the area as "zorvan:<name>/<key>", so stores of different
 // names share an area without meeting. A value is "i" and the integer in decimal, or "t" and
-// the text; a value of any other shape (written by someone else) counts as absent.
+// the text; a value of any other shape (written by someone else) counts as absent. An integer
+// read of a text that is a whole number gives that number.
 //
-// A write the area refuses (storage full) throws PrefStoreError naming the store and the key.
+// A batch is kept aside until it commits; its writes then go to the area after one value under
+// "zorvan-batch:<name>" that lists them all, which is removed when they have landed. A store
+// that opens beside such a list (the page was closed while a batch landed) finishes it first, so
+// a batch lands whole or not at all.
+//
+// A write the area refuses (storage full) throws PrefStoreError naming the store and the key; a
+// batch the area refuses leaves what the area held.
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,14 +64,31 @@ class KeyValuePrefStore : public PrefStore {
 
   const std::string& Name() const { return name_; }
 
+ protected:
+  void BeginWrites() override;
+  void CommitWrites() override;
+  void RollbackWrites() noexcept override;
+
  private:
+  // Area keys to their new values, nothing for a removal.
+  using Changes = std::map<std::string, std::optional<std::string>>;
+
   std::string AreaKey(std::string_view key) const;
+  // The area as this store sees it: with the open batch's changes over it.
+  std::optional<std::string> Get(const std::string& areaKey);
+  std::vector<std::string> Keys();
   std::optional<PrefEntry> Read(std::string_view key);
-  void Write(std::string_view key, const std::string& value);
+  void Write(std::string_view key, std::optional<std::string> value);
+  // Puts `changes` into the area, each or (when the area refuses one) none.
+  void Land(const Changes& changes);
+  void FinishLeftBatch();
 
   std::string name_;
   std::string prefix_;
+  std::string batchKey_;
   std::unique_ptr<KeyValueArea> area_;
+  std::optional<Changes> batch_;
+  std::vector<std::string> warnedTextNumbers_;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "platform/prefs/pref_store.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -45,6 +48,33 @@ Outcome Classify(int rc) {
                                                                  : Outcome::Failed;
 }
 
+// A failure of the storage under the file (a full disk, an I/O error, a file taken away or made
+// read-only): the store survives it in memory. Another process holding the file, or a mistake in
+// a statement, is no such failure and reaches the caller.
+bool StorageFailed(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOLFS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A refusal from SQLite with its result code.
+class SqliteFailure : public PrefStoreError {
+ public:
+  SqliteFailure(const std::string& what, int rc) : PrefStoreError(what), code(rc) {}
+  int code;
+};
+
 std::string Message(sqlite3* conn, int rc) {
   return conn != nullptr ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
 }
@@ -65,6 +95,80 @@ int FirstText(sqlite3* conn, const char* sql, std::string& out) {
     }
   }
   sqlite3_finalize(stmt);
+  return rc;
+}
+
+// What a file holds besides the store's own table, and whether that table has the store's shape.
+struct Shape {
+  std::vector<std::string> foreign;  // tables, views and triggers that are not the store's
+  bool hasPrefs = false;
+  bool ownColumns = false;  // exactly key, kind, int_value and text_value
+  bool keyIsPrimary = false;
+};
+
+int ReadShape(sqlite3* conn, Shape& shape) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(conn,
+                              "SELECT type, name, tbl_name FROM sqlite_schema "
+                              "WHERE substr(name, 1, 7) <> 'sqlite_' ORDER BY name",
+                              -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+    if (type == "table" && name == "prefs") {
+      shape.hasPrefs = true;
+    } else if (!(type == "index" && table == "prefs")) {
+      shape.foreign.push_back(fmt::format("{} {}", type, name));
+    }
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) return rc;
+  if (!shape.hasPrefs) return SQLITE_OK;
+  rc = sqlite3_prepare_v2(conn, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1,
+                          &stmt, nullptr);
+  std::vector<std::string> columns;
+  int primary = 0;
+  bool keyPrimary = false;
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (sqlite3_column_int(stmt, 1) > 0) {
+      ++primary;
+      keyPrimary = columns.back() == "key";
+    }
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) return rc;
+  std::sort(columns.begin(), columns.end());
+  shape.ownColumns = columns == std::vector<std::string>{"int_value", "key", "kind", "text_value"};
+  shape.keyIsPrimary = primary == 1 && keyPrimary;
+  return SQLITE_OK;
+}
+
+// Rebuilds a store table that lost its primary key, in one transaction: each key keeps the value
+// written last (the newest row), as it would have replaced the older ones. `dropped` is how many
+// older rows went.
+int RebuildWithPrimaryKey(sqlite3* conn, int64_t& dropped) {
+  std::string count;
+  int rc = FirstText(conn, "SELECT count(*) - count(DISTINCT key) FROM prefs", count);
+  if (rc != SQLITE_OK) return rc;
+  dropped = std::strtoll(count.c_str(), nullptr, 10);
+  rc = sqlite3_exec(conn,
+                    "BEGIN IMMEDIATE;"
+                    "CREATE TABLE prefs_rebuilt(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                    "NULL, int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+                    "INSERT INTO prefs_rebuilt SELECT key, coalesce(kind, 0), int_value, "
+                    "text_value FROM prefs WHERE rowid IN "
+                    "(SELECT max(rowid) FROM prefs WHERE key IS NOT NULL GROUP BY key);"
+                    "DROP TABLE prefs;"
+                    "ALTER TABLE prefs_rebuilt RENAME TO prefs;"
+                    "COMMIT",
+                    nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && sqlite3_get_autocommit(conn) == 0) {
+    sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
   return rc;
 }
 
@@ -197,6 +301,25 @@ struct SqlitePrefStore::Db {
       why = check;
       return Outcome::Unusable;
     }
+    // Someone else's database is not taken over, and a store table of another shape not used.
+    Shape shape;
+    if ((rc = ReadShape(conn, shape)) != SQLITE_OK) return failed(rc);
+    if (!shape.foreign.empty()) {
+      why = fmt::format("it holds what is not the store's own: {}", fmt::join(shape.foreign, ", "));
+      return Outcome::Unusable;
+    }
+    if (shape.hasPrefs && !shape.ownColumns) {
+      why = "its prefs table has columns that are not the store's own";
+      return Outcome::Unusable;
+    }
+    if (shape.hasPrefs && !shape.keyIsPrimary) {
+      int64_t dropped = 0;
+      if ((rc = RebuildWithPrimaryKey(conn, dropped)) != SQLITE_OK) return setupFailed(rc);
+      LogWarning(fmt::format(
+          "Preferences file {}: its prefs table had no primary key; rebuilt it keeping the newest "
+          "value of each key ({} older {} dropped)",
+          name, dropped, dropped == 1 ? "row" : "rows"));
+    }
     // Nothing is written to a file that may not be ours; the journal mode changes last.
     if ((rc = sqlite3_exec(conn, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
       return setupFailed(rc);
@@ -268,8 +391,9 @@ class Step {
   void Check(int rc) const {
     if (rc == SQLITE_OK) return;
     const std::string what = hasKey_ ? fmt::format("\"{}\"", key_) : std::string("every key");
-    throw PrefStoreError(fmt::format("Preferences: cannot {} {} in {}: {}", verb_, what,
-                                     file_.string(), sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+    throw SqliteFailure(fmt::format("Preferences: cannot {} {} in {}: {}", verb_, what,
+                                    file_.string(), sqlite3_errmsg(sqlite3_db_handle(stmt_))),
+                        rc);
   }
 
   sqlite3_stmt* stmt_;
@@ -282,7 +406,7 @@ class Step {
 }  // namespace
 
 SqlitePrefStore::SqlitePrefStore(std::filesystem::path file, SqlitePrefStoreOptions options)
-    : file_(std::move(file)) {
+    : file_(std::move(file)), options_(options) {
   auto attempt = [&](const std::string& name, std::string& why, sqlite3* seed = nullptr) {
     db_ = std::make_unique<Db>();
     const Outcome outcome = db_->Open(name, options, why, seed);
@@ -366,73 +490,199 @@ SqlitePrefStore::Db& SqlitePrefStore::Ready() {
   return *db_;
 }
 
+void SqlitePrefStore::Op::Run(Db& db, const fs::path& file) const {
+  switch (kind) {
+    case SetInt:
+      Step(db.write, "write", file).Key(key).Int(2, kIntKind).Int(3, intValue).Run();
+      break;
+    case SetText:
+      Step(db.write, "write", file).Key(key).Int(2, kTextKind).Text(4, textValue).Run();
+      break;
+    case Delete:
+      Step(db.remove, "delete", file).Key(key).Run();
+      break;
+    case DeleteAll:
+      Step(db.removeAll, "delete", file).Run();
+      break;
+  }
+}
+
+namespace {
+
+void Exec(sqlite3* conn, const char* sql, const char* what, const fs::path& file) {
+  const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    throw SqliteFailure(
+        fmt::format("Preferences: cannot {} in {}: {}", what, file.string(), sqlite3_errmsg(conn)),
+        rc);
+  }
+}
+
+}  // namespace
+
+template <class F>
+auto SqlitePrefStore::Guarded(F&& op) -> decltype(op(std::declval<Db&>())) {
+  Db& db = Ready();
+  try {
+    return op(db);
+  } catch (const SqliteFailure& e) {
+    if (!db.persistent || !StorageFailed(e.code)) throw;
+    MoveIntoMemory(e.what());
+  }
+  return op(Ready());
+}
+
+void SqlitePrefStore::MoveIntoMemory(const std::string& why) {
+  std::unique_ptr<Db> failed = std::move(db_);
+  // An open batch is given up on the file, which keeps its last commit.
+  if (sqlite3_get_autocommit(failed->conn) == 0) {
+    sqlite3_exec(failed->conn, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  auto copyOf = [&](sqlite3* saved) {
+    auto memory = std::make_unique<Db>();
+    std::string copyWhy;
+    if (memory->Open(":memory:", options_, copyWhy, saved) != Outcome::Ok) memory.reset();
+    return memory;
+  };
+  // What the open connection still reads; else the file read afresh, or as it lies on disk.
+  db_ = copyOf(failed->conn);
+  failed.reset();
+  std::string readWhy;
+  if (db_ == nullptr) {
+    if (sqlite3* saved = OpenReadOnly(file_, options_.vfs, readWhy)) {
+      db_ = copyOf(saved);
+      sqlite3_close_v2(saved);
+    }
+  }
+  const bool kept = db_ != nullptr;
+  if (!kept) db_ = copyOf(nullptr);
+  LogError(fmt::format(
+      "Preferences file {} failed in use ({}); {}, and progress will not be saved in this run",
+      file_.string(), why,
+      kept ? "its saved preferences are read from memory"
+           : "its saved preferences cannot be read either; this run starts from empty "
+             "preferences in memory"));
+  if (db_ == nullptr) return;
+  if (InBatch()) {
+    Exec(db_->conn, "BEGIN", "begin a batch", file_);
+    for (const Op& op : batch_) op.Run(*db_, file_);
+  }
+}
+
+void SqlitePrefStore::Write(Op op) {
+  Guarded([&](Db& db) { op.Run(db, file_); });
+  if (InBatch()) batch_.push_back(std::move(op));
+}
+
 void SqlitePrefStore::SetInt(std::string_view key, int32_t value) {
-  Step(Ready().write, "write", file_).Key(key).Int(2, kIntKind).Int(3, value).Run();
+  Write({Op::SetInt, std::string(key), value, {}});
 }
 
 void SqlitePrefStore::SetText(std::string_view key, std::string_view value) {
-  Step(Ready().write, "write", file_).Key(key).Int(2, kTextKind).Text(4, value).Run();
+  Write({Op::SetText, std::string(key), 0, std::string(value)});
 }
 
 int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t def) {
-  sqlite3_stmt* read = Ready().read;
-  Step step(read, "read", file_);
-  if (!step.Key(key).Row() || sqlite3_column_int(read, 0) != kIntKind) return def;
-  const int64_t value = sqlite3_column_int64(read, 1);
-  const bool fits =
-      value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-  return fits ? static_cast<int32_t>(value) : def;
+  std::optional<std::string> text;
+  const int32_t value = Guarded([&](Db& db) -> int32_t {
+    Step step(db.read, "read", file_);
+    if (!step.Key(key).Row()) return def;
+    if (sqlite3_column_int(db.read, 0) == kTextKind) {
+      const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(db.read, 2));
+      if (chars == nullptr) return def;
+      text.emplace(chars, static_cast<size_t>(sqlite3_column_bytes(db.read, 2)));
+      return def;
+    }
+    const int64_t stored = sqlite3_column_int64(db.read, 1);
+    const bool fits = stored >= std::numeric_limits<int32_t>::min() &&
+                      stored <= std::numeric_limits<int32_t>::max();
+    return fits ? static_cast<int32_t>(stored) : def;
+  });
+  if (!text) return value;
+  const std::optional<int32_t> number = TextAsInt(*text);
+  if (!number) return def;
+  const std::string k(key);
+  if (std::find(warnedTextNumbers_.begin(), warnedTextNumbers_.end(), k) ==
+      warnedTextNumbers_.end()) {
+    warnedTextNumbers_.push_back(k);
+    LogWarning(
+        fmt::format("Preferences file {}: \"{}\" holds the number {} as a text; it is read "
+                    "as that number",
+                    file_.string(), k, *number));
+  }
+  return *number;
 }
 
 std::string SqlitePrefStore::GetText(std::string_view key, std::string_view def) {
-  sqlite3_stmt* read = Ready().read;
-  Step step(read, "read", file_);
-  if (!step.Key(key).Row() || sqlite3_column_int(read, 0) != kTextKind) {
-    return std::string(def);
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read, 2));
-  return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(read, 2)))
-                         : std::string(def);
+  return Guarded([&](Db& db) {
+    Step step(db.read, "read", file_);
+    if (!step.Key(key).Row() || sqlite3_column_int(db.read, 0) != kTextKind) {
+      return std::string(def);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(db.read, 2));
+    return text != nullptr
+               ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(db.read, 2)))
+               : std::string(def);
+  });
 }
 
 bool SqlitePrefStore::Has(std::string_view key) {
-  return Step(Ready().read, "read", file_).Key(key).Row();
+  return Guarded([&](Db& db) { return Step(db.read, "read", file_).Key(key).Row(); });
 }
 
 void SqlitePrefStore::Delete(std::string_view key) {
-  Step(Ready().remove, "delete", file_).Key(key).Run();
+  Write({Op::Delete, std::string(key), 0, {}});
 }
 
 void SqlitePrefStore::DeleteAll() {
-  Step(Ready().removeAll, "delete", file_).Run();
+  Write({Op::DeleteAll, {}, 0, {}});
 }
 
 std::vector<PrefEntry> SqlitePrefStore::Entries() {
-  sqlite3* conn = Ready().conn;
-  sqlite3_stmt* raw = nullptr;
-  const int rc = sqlite3_prepare_v2(conn, kEntriesSql, -1, &raw, nullptr);
-  const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
-  if (rc != SQLITE_OK) {
-    throw PrefStoreError(fmt::format("Preferences: cannot read every key in {}: {}", file_.string(),
-                                     sqlite3_errmsg(conn)));
-  }
-  std::vector<PrefEntry> out;
-  Step step(stmt.get(), "read", file_);
-  while (step.Row()) {
-    PrefEntry e;
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    e.key = key != nullptr ? key : "";
-    e.isText = sqlite3_column_int(raw, 1) == kTextKind;
-    if (e.isText) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
-      if (text != nullptr)
-        e.textValue.assign(text, static_cast<size_t>(sqlite3_column_bytes(raw, 3)));
-    } else {
-      e.intValue = static_cast<int32_t>(sqlite3_column_int64(raw, 2));
+  return Guarded([&](Db& db) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db.conn, kEntriesSql, -1, &raw, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK) {
+      throw SqliteFailure(fmt::format("Preferences: cannot read every key in {}: {}",
+                                      file_.string(), sqlite3_errmsg(db.conn)),
+                          rc);
     }
-    out.push_back(std::move(e));
+    std::vector<PrefEntry> out;
+    Step step(stmt.get(), "read", file_);
+    while (step.Row()) {
+      PrefEntry e;
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+      e.key = key != nullptr ? key : "";
+      e.isText = sqlite3_column_int(raw, 1) == kTextKind;
+      if (e.isText) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 3));
+        if (text != nullptr)
+          e.textValue.assign(text, static_cast<size_t>(sqlite3_column_bytes(raw, 3)));
+      } else {
+        e.intValue = static_cast<int32_t>(sqlite3_column_int64(raw, 2));
+      }
+      out.push_back(std::move(e));
+    }
+    return out;
+  });
+}
+
+void SqlitePrefStore::BeginWrites() {
+  batch_.clear();
+  Guarded([&](Db& db) { Exec(db.conn, "BEGIN IMMEDIATE", "begin a batch", file_); });
+}
+
+void SqlitePrefStore::CommitWrites() {
+  Guarded([&](Db& db) { Exec(db.conn, "COMMIT", "commit a batch", file_); });
+  batch_.clear();
+}
+
+void SqlitePrefStore::RollbackWrites() noexcept {
+  batch_.clear();
+  if (db_ != nullptr && sqlite3_get_autocommit(db_->conn) == 0) {
+    sqlite3_exec(db_->conn, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  return out;
 }
 
 std::string SqlitePrefStore::IntegrityCheck() {

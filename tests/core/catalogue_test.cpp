@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "core/solver/solver.h"
+#include "platform/base/log.h"
+#include "platform/prefs/pref_store.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -235,6 +239,67 @@ TEST(CatalogueWithoutInstance, AnswersEmpty) {
   EXPECT_TRUE(Zorvan_ResourceManager::GetLevels(GameMode::Easy).empty());
   EXPECT_TRUE(Zorvan_ResourceManager::GetLevel(GameMode::Easy, 1).IsEmpty());
   EXPECT_FALSE(Zorvan_ResourceManager::HasLevel(GameMode::Easy, 1));
+}
+
+// Stored progress outside what it can mean is read within it, with one warning line per key and
+// value: a negative one opens level 1, one past the last level reads as every level done (and
+// the next level's number cannot overflow); a number kept as a text is that number, and a win
+// of an earlier level does not lower it.
+TEST_F(CatalogueTest, StoredProgressIsReadWithinItsMeaning) {
+  Open(TenLevels(), R"({"levels": []})");
+  const auto E = GameMode::Easy;
+  const std::string key = PrefKeys::LevelCompleteKey("Easy");
+  struct Case {
+    const char* name;
+    int32_t stored;
+    int read;
+    bool warned;
+  };
+  for (const Case& c : std::vector<Case>{{"negative", -3, 0, true},
+                                         {"most negative", INT32_MIN, 0, true},
+                                         {"in range", 4, 4, false},
+                                         {"every level", 10, 10, false},
+                                         {"past the last level", 11, 10, true},
+                                         {"largest", INT32_MAX, 10, true}}) {
+    Progress(E, c.stored);
+    engine::LogCapture log;
+    EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(E), c.read) << c.name;
+    EXPECT_EQ(Zorvan_ResourceManager::IsLevelLocked(E, 1), false) << c.name;
+    EXPECT_EQ(Zorvan_ResourceManager::GetLevel(E).no, c.read < 10 ? c.read + 1 : 0) << c.name;
+    Zorvan_ResourceManager::IsLevelLocked(E, 2);
+    ASSERT_EQ(log.Lines().size(), c.warned ? 1u : 0u) << c.name;
+    if (c.warned) {
+      EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning) << c.name;
+      EXPECT_TRUE(log.Contains(key)) << log.Texts()[0];
+    }
+    Zorvan_ResourceManager::CompleteLevel(E, 1);
+    EXPECT_EQ(Zorvan_PrefManager::GetInt(key, -99), c.read == 0 ? 1 : c.stored)
+        << c.name << ": a win stores only progress past what is read";
+  }
+
+  engine::Prefs().SetText(key, "5");
+  engine::LogCapture log;
+  EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(E), 5);
+  EXPECT_FALSE(Zorvan_ResourceManager::IsLevelLocked(E, 6));
+  EXPECT_EQ(log.Count("holds the number 5 as a text"), 1u);
+  Zorvan_ResourceManager::CompleteLevel(E, 1);
+  EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(E), 5) << "five levels kept";
+  Zorvan_ResourceManager::CompleteLevel(E, 6);
+  EXPECT_EQ(Zorvan_PrefManager::GetInt(key, 0), 6);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// Coins stored below 0 read as 0; adding to coins at the top stays at the top.
+TEST_F(CatalogueTest, CoinsAreReadWithinTheirRangeAndAddedWithoutOverflow) {
+  Zorvan_PrefManager::SetInt("Coins", -40);
+  engine::LogCapture log;
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), 0);
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), 0);
+  EXPECT_EQ(log.Count("\"Coins\" holds -40"), 1u) << "one line for the key and value";
+  const int32_t top = INT32_MAX - 50;
+  EXPECT_EQ(PrefKeys::AddWithin(PrefKeys::COINS, top, 100), INT32_MAX);
+  EXPECT_EQ(PrefKeys::AddWithin(PrefKeys::COINS, 30, -50), 0);
+  EXPECT_EQ(PrefKeys::AddWithin(PrefKeys::COINS, 300, -50), 250);
 }
 
 }  // namespace

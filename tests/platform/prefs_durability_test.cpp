@@ -88,4 +88,61 @@ TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
   fs::remove_all(dir);
 }
 
+// Each batch writes "b<i>" = i and "lastBatch" = i; the reports say which batches committed.
+[[noreturn]] void RunBatchWriter(const fs::path& file, int out) {
+  engine::SqlitePrefStore store(file);
+  for (int32_t i = store.GetInt("lastBatch") + 1; i < 10'000'000; ++i) {
+    engine::PrefBatch batch(store);
+    store.SetInt(fmt::format("b{}", i), i);
+    store.SetInt("lastBatch", i);
+    batch.Commit();
+    if (write(out, &i, sizeof i) != sizeof i) break;
+  }
+  _exit(1);
+}
+
+// A batch killed at any moment lands whole or not at all: no "b<i>" without its "lastBatch".
+TEST(PrefStoreDurability, ABatchKilledAtAnyMomentLandsWholeOrNotAtAll) {
+  const uint64_t seed = std::random_device{}();
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  RecordProperty("seed", std::to_string(seed));
+  engine::random::Seed(seed);
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / fmt::format("zorvan_prefs_batches_{}", getpid());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "prefs.sqlite3";
+  int32_t confirmed = 0;
+  for (int round = 0; round < 20; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      RunBatchWriter(file, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    const int before = engine::random::Range(1, 30);
+    int32_t value = 0;
+    for (int n = 0; n < before && ReadReport(pipeFds[0], value); ++n) confirmed = value;
+    usleep(static_cast<useconds_t>(engine::random::Range(0, 4000)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+    while (ReadReport(pipeFds[0], value)) confirmed = value;
+    close(pipeFds[0]);
+
+    engine::SqlitePrefStore store(file);
+    const int32_t last = store.GetInt("lastBatch");
+    ASSERT_GE(last, confirmed) << "round " << round << ", seed " << seed;
+    ASSERT_FALSE(store.Has(fmt::format("b{}", last + 1)))
+        << "round " << round << ", seed " << seed << ": half a batch landed";
+    ASSERT_EQ(store.GetInt(fmt::format("b{}", last), -1), last) << "round " << round;
+  }
+  EXPECT_GT(confirmed, 20);
+  fs::remove_all(dir);
+}
+
 }  // namespace

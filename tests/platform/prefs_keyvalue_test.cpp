@@ -134,4 +134,82 @@ TEST(KeyValuePrefStoreTest, KeepsToItsOwnKeysAndReportsARefusedWrite) {
   EXPECT_FALSE(a.Has("Coins"));
 }
 
+// An area that dies at its `dieAt`-th change, as a page closed at that moment: that change and
+// every later one never happen.
+class DyingArea : public engine::KeyValueArea {
+ public:
+  DyingArea(std::shared_ptr<MemoryArea> area, int dieAt) : area_(std::move(area)), left_(dieAt) {}
+  std::optional<std::string> Get(const std::string& key) override { return area_->Get(key); }
+  void Set(const std::string& key, const std::string& value) override {
+    Change();
+    area_->Set(key, value);
+  }
+  void Remove(const std::string& key) override {
+    Change();
+    area_->Remove(key);
+  }
+  std::vector<std::string> Keys(const std::string& prefix) override { return area_->Keys(prefix); }
+
+ private:
+  void Change() {
+    if (--left_ <= 0) throw std::runtime_error("the page is gone");
+  }
+  std::shared_ptr<MemoryArea> area_;
+  int left_;
+};
+
+// A batch's writes land whole or not at all, however early the page goes while they land: the
+// next store over the area finishes what the batch listed. One that the area refuses leaves
+// what was there, and the store goes on.
+TEST(KeyValuePrefStoreTest, ABatchLandsWholeOrNotAtAll) {
+  bool sawNone = false, sawAll = false;
+  for (int dieAt = 1; dieAt <= 8; ++dieAt) {
+    SCOPED_TRACE(fmt::format("the page goes at change {}", dieAt));
+    auto area = std::make_shared<MemoryArea>();
+    {
+      KeyValuePrefStore before("prefs", std::make_unique<SharedArea>(area));
+      before.SetInt("Coins", 50);
+      before.SetText("Gone", "g");
+    }
+    try {
+      KeyValuePrefStore s("prefs", std::make_unique<DyingArea>(area, dieAt));
+      engine::PrefBatch batch(s);
+      s.SetInt("Coins", 0);
+      s.SetText("Easy_Level_1_Moves", "x");
+      s.Delete("Gone");
+      EXPECT_EQ(s.GetInt("Coins"), 0) << "the batch reads its own writes";
+      EXPECT_EQ(Listing(s), "Coins=i:0\nEasy_Level_1_Moves=t:x\n");
+      batch.Commit();
+    } catch (const engine::PrefStoreError&) {
+    }
+    KeyValuePrefStore after("prefs", std::make_unique<SharedArea>(area));
+    const std::string listing = Listing(after);
+    if (listing == "Coins=i:50\nGone=t:g\n") {
+      sawNone = true;
+    } else {
+      EXPECT_EQ(listing, "Coins=i:0\nEasy_Level_1_Moves=t:x\n");
+      sawAll = true;
+    }
+    EXPECT_EQ(area->Keys("zorvan-batch:"), std::vector<std::string>{}) << "no list is left";
+  }
+  EXPECT_TRUE(sawNone);
+  EXPECT_TRUE(sawAll);
+
+  auto area = std::make_shared<MemoryArea>();
+  bool full = false;
+  KeyValuePrefStore s("prefs", std::make_unique<SharedArea>(area, &full));
+  s.SetInt("Coins", 50);
+  full = true;
+  {
+    engine::PrefBatch batch(s);
+    s.SetInt("Coins", 0);
+    s.SetText("Easy_Level_1_Moves", "x");
+    EXPECT_THROW(batch.Commit(), engine::PrefStoreError);
+  }
+  EXPECT_EQ(Listing(s), "Coins=i:50\n");
+  full = false;
+  s.SetInt("Coins", 7);
+  EXPECT_EQ(s.GetInt("Coins"), 7);
+}
+
 }  // namespace

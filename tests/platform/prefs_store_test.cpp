@@ -109,9 +109,9 @@ TEST_F(PrefStoreTest, AKeyHoldsOneKindAndReadsTheOtherAsTheDefault) {
   store.SetInt("k", 5);
   EXPECT_EQ(store.GetText("k", "def"), "def");
   EXPECT_TRUE(store.Has("k"));
-  store.SetText("k", "5");
+  store.SetText("k", "five");
   EXPECT_EQ(store.GetInt("k", -3), -3);
-  EXPECT_EQ(store.GetText("k"), "5");
+  EXPECT_EQ(store.GetText("k"), "five");
   store.SetInt("k", 6);
   EXPECT_EQ(store.GetText("k", "def"), "def");
   EXPECT_EQ(store.GetInt("k"), 6);
@@ -188,6 +188,15 @@ void ForeignTable(const fs::path& file) {
   sqlite3_close(db);
 }
 
+// Someone else's database, without the store's table: taking it over would write into it.
+void OtherTables(const fs::path& file) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE scores(name TEXT, score REAL); INSERT INTO scores VALUES('a', 1)",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 void PrintTo(const BadFile& file, std::ostream* out) {
   *out << file.name;
 }
@@ -230,7 +239,8 @@ TEST_P(PrefStoreBadFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, PrefStoreBadFileTest,
                          ::testing::Values(BadFile{"Garbage", Garbage},
                                            BadFile{"TruncatedDatabase", Truncated},
-                                           BadFile{"ForeignTable", ForeignTable}),
+                                           BadFile{"ForeignTable", ForeignTable},
+                                           BadFile{"OtherTables", OtherTables}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefStoreTest, ASecondBadFileInTheSameSecondGetsItsOwnName) {
@@ -270,6 +280,247 @@ TEST_F(PrefStoreTest, TheProcessWideStoreOpensInTheDataFolder) {
   EXPECT_FALSE(engine::Prefs().Has("Coins"));
   engine::ClosePrefs();
   unsetenv("ZORVAN_DATA_DIR");
+}
+
+// A store table that lost its primary key collected a row per write: it is rebuilt in place with
+// the newest value of each key, with one line, and writes replace again.
+TEST_F(PrefStoreTest, AStoreTableWithoutItsPrimaryKeyIsRebuiltKeepingTheNewestValues) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE prefs(key TEXT, kind INTEGER, int_value INTEGER, "
+                         "text_value TEXT);"
+                         "INSERT INTO prefs VALUES('Easy_Level_Complete', 0, 3, NULL);"
+                         "INSERT INTO prefs VALUES('Coins', 0, 100, NULL);"
+                         "INSERT INTO prefs VALUES('Easy_Level_Complete', 0, 7, NULL);"
+                         "INSERT INTO prefs VALUES('Name', 1, NULL, 'ann');"
+                         "INSERT INTO prefs VALUES('Easy_Level_Complete', 0, 9, NULL);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  engine::LogCapture capture;
+  {
+    SqlitePrefStore store(File());
+    ASSERT_EQ(capture.Lines().size(), 1u) << fmt::format("{}", fmt::join(capture.Texts(), "\n"));
+    EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_TRUE(capture.Contains(File().string()));
+    EXPECT_TRUE(capture.Contains("2 older rows dropped")) << capture.Texts()[0];
+    EXPECT_TRUE(store.Persistent());
+    EXPECT_EQ(store.GetInt("Easy_Level_Complete"), 9) << "the newest row";
+    EXPECT_EQ(store.GetInt("Coins"), 100);
+    EXPECT_EQ(store.GetText("Name"), "ann");
+    store.SetInt("Easy_Level_Complete", 10);
+    EXPECT_EQ(store.Entries().size(), 3u);
+  }
+  capture.Clear();
+  SqlitePrefStore reopened(File());
+  EXPECT_TRUE(capture.Lines().empty()) << "repaired once";
+  EXPECT_EQ(reopened.GetInt("Easy_Level_Complete"), 10);
+  EXPECT_EQ(reopened.IntegrityCheck(), "ok");
+}
+
+// An integer kept as a text (by hand, or by an older writer) is read as that integer, with one
+// warning line for the key; a text that is no whole number still reads as the default.
+TEST_F(PrefStoreTest, AnIntegerKeptAsATextIsReadAsThatInteger) {
+  SqlitePrefStore store(File());
+  store.SetText("Easy_Level_Complete", "5");
+  store.SetText("Name", "5 apples");
+  store.SetText("Big", "99999999999");
+  engine::LogCapture capture;
+  EXPECT_EQ(store.GetInt("Easy_Level_Complete"), 5);
+  EXPECT_EQ(store.GetInt("Easy_Level_Complete"), 5);
+  EXPECT_EQ(store.GetText("Easy_Level_Complete"), "5");
+  EXPECT_EQ(store.GetInt("Name", -1), -1);
+  EXPECT_EQ(store.GetInt("Big", -1), -1);
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  EXPECT_TRUE(capture.Contains("\"Easy_Level_Complete\" holds the number 5 as a text"));
+}
+
+// Writes inside a batch are seen by its reads and land together on commit; a batch left without
+// a commit, or one with an undone batch inside, keeps none of them.
+TEST_F(PrefStoreTest, ABatchKeepsAllItsWritesOrNone) {
+  SqlitePrefStore store(File());
+  store.SetInt("Coins", 50);
+  {
+    engine::PrefBatch batch(store);
+    store.SetInt("Coins", 0);
+    store.SetText("Easy_Level_1_Moves", "x");
+    EXPECT_EQ(store.GetInt("Coins"), 0);
+  }
+  EXPECT_EQ(store.GetInt("Coins"), 50);
+  EXPECT_FALSE(store.Has("Easy_Level_1_Moves"));
+  {
+    engine::PrefBatch outer(store);
+    store.SetInt("Coins", 1);
+    { engine::PrefBatch inner(store); }
+    EXPECT_THROW(outer.Commit(), engine::PrefStoreError);
+  }
+  EXPECT_EQ(store.GetInt("Coins"), 50);
+  {
+    engine::PrefBatch outer(store);
+    store.SetInt("Coins", 0);
+    engine::PrefBatch inner(store);
+    store.SetText("Easy_Level_1_Moves", "x");
+    inner.Commit();
+    outer.Commit();
+  }
+  SqlitePrefStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("Coins"), 0);
+  EXPECT_EQ(reopened.GetText("Easy_Level_1_Moves"), "x");
+}
+
+// A file system over the default one whose files, once `Break()` is called, fail every read and
+// write, as a file does when the disk under it fills up or fails; files opened after that work.
+class BreakingVfs {
+ public:
+  static const char* Name() {
+    static const bool registered = [] {
+      real_ = sqlite3_vfs_find(nullptr);
+      static sqlite3_vfs vfs = *real_;
+      vfs.zName = "zorvan_breaking";
+      vfs.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+      vfs.xOpen = Open;
+      return sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    }();
+    return registered ? "zorvan_breaking" : nullptr;
+  }
+  // Files open now fail from here on.
+  static void Break() { broken_ = opened_; }
+  static void Mend() { broken_ = 0; }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    int serial;
+  };
+  static File* Of(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+  static sqlite3_file* Real(sqlite3_file* f) { return Of(f)->real; }
+  static bool Broken(sqlite3_file* f) { return Of(f)->serial <= broken_; }
+
+  static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out) {
+    File* f = Of(file);
+    f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+    f->serial = ++opened_;
+    file->pMethods = nullptr;
+    const int rc = real_->xOpen(real_, name, f->real, flags, out);
+    if (f->real->pMethods == nullptr) return rc;
+    static sqlite3_io_methods methods = *f->real->pMethods;
+    methods.xClose = [](sqlite3_file* x) { return Real(x)->pMethods->xClose(Real(x)); };
+    methods.xRead = [](sqlite3_file* x, void* b, int n, sqlite3_int64 at) {
+      return Broken(x) ? SQLITE_IOERR_READ : Real(x)->pMethods->xRead(Real(x), b, n, at);
+    };
+    methods.xWrite = [](sqlite3_file* x, const void* b, int n, sqlite3_int64 at) {
+      return Broken(x) ? SQLITE_FULL : Real(x)->pMethods->xWrite(Real(x), b, n, at);
+    };
+    methods.xTruncate = [](sqlite3_file* x, sqlite3_int64 n) {
+      return Broken(x) ? SQLITE_IOERR_TRUNCATE : Real(x)->pMethods->xTruncate(Real(x), n);
+    };
+    methods.xSync = [](sqlite3_file* x, int fl) {
+      return Broken(x) ? SQLITE_IOERR_FSYNC : Real(x)->pMethods->xSync(Real(x), fl);
+    };
+    methods.xFileSize = [](sqlite3_file* x, sqlite3_int64* n) {
+      return Real(x)->pMethods->xFileSize(Real(x), n);
+    };
+    methods.xLock = [](sqlite3_file* x, int l) { return Real(x)->pMethods->xLock(Real(x), l); };
+    methods.xUnlock = [](sqlite3_file* x, int l) { return Real(x)->pMethods->xUnlock(Real(x), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* x, int* r) {
+      return Real(x)->pMethods->xCheckReservedLock(Real(x), r);
+    };
+    methods.xFileControl = [](sqlite3_file* x, int op, void* a) {
+      return Real(x)->pMethods->xFileControl(Real(x), op, a);
+    };
+    methods.xSectorSize = [](sqlite3_file* x) { return Real(x)->pMethods->xSectorSize(Real(x)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* x) {
+      return Real(x)->pMethods->xDeviceCharacteristics(Real(x));
+    };
+    methods.xShmMap = [](sqlite3_file* x, int region, int size, int extend, void volatile** p) {
+      return Broken(x) ? SQLITE_IOERR_SHMSIZE
+                       : Real(x)->pMethods->xShmMap(Real(x), region, size, extend, p);
+    };
+    methods.xShmLock = [](sqlite3_file* x, int at, int n, int fl) {
+      return Broken(x) ? SQLITE_IOERR_SHMLOCK : Real(x)->pMethods->xShmLock(Real(x), at, n, fl);
+    };
+    methods.xShmBarrier = [](sqlite3_file* x) { Real(x)->pMethods->xShmBarrier(Real(x)); };
+    methods.xShmUnmap = [](sqlite3_file* x, int del) {
+      return Real(x)->pMethods->xShmUnmap(Real(x), del);
+    };
+    // No memory-mapped reads: every read goes through xRead.
+    methods.xFetch = [](sqlite3_file*, sqlite3_int64, int, void** p) {
+      *p = nullptr;
+      return SQLITE_OK;
+    };
+    methods.xUnfetch = [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; };
+    file->pMethods = &methods;
+    return rc;
+  }
+
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline int opened_ = 0;
+  static inline int broken_ = 0;
+};
+
+// Reads and writes that fail after the store opened (a disk that filled up under it) move the
+// store into memory with what the file still gives: one error line, the game's calls answered,
+// this run's changes kept in memory, the file left as it was.
+TEST_F(PrefStoreTest, AStoreThatFailsInUseGoesOnInMemory) {
+  ASSERT_NE(BreakingVfs::Name(), nullptr);
+  {
+    SqlitePrefStore store(File());
+    store.SetInt("Easy_Level_Complete", 12);
+    store.SetText("Name", "ann");
+  }
+  const std::string saved = Read(File());
+  engine::LogCapture capture;
+  {
+    SqlitePrefStore store(File(), {.vfs = BreakingVfs::Name()});
+    ASSERT_TRUE(store.Persistent());
+    EXPECT_EQ(store.GetInt("Easy_Level_Complete"), 12);
+    ASSERT_TRUE(capture.Lines().empty());
+    BreakingVfs::Break();
+    EXPECT_EQ(store.GetInt("Easy_Level_Complete"), 12) << "read from what the file still gives";
+    ASSERT_EQ(capture.Lines().size(), 1u) << fmt::format("{}", fmt::join(capture.Texts(), "\n"));
+    EXPECT_EQ(capture.Lines()[0].level, engine::LogLevel::Error);
+    EXPECT_TRUE(capture.Contains(File().string())) << capture.Texts()[0];
+    EXPECT_TRUE(capture.Contains("progress will not be saved")) << capture.Texts()[0];
+    EXPECT_FALSE(store.Persistent());
+    EXPECT_EQ(store.GetText("Name"), "ann");
+    store.SetInt("Easy_Level_Complete", 13);
+    EXPECT_EQ(store.GetInt("Easy_Level_Complete"), 13);
+    EXPECT_EQ(capture.Lines().size(), 1u);
+  }
+  BreakingVfs::Mend();
+  EXPECT_TRUE(Read(File()) == saved) << "the file changed";
+  SqlitePrefStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("Easy_Level_Complete"), 12);
+}
+
+// The same in the middle of a batch: its earlier writes go with it into memory, and it commits
+// there whole.
+TEST_F(PrefStoreTest, ABatchGoesOnInMemoryWhenTheFileFailsUnderIt) {
+  ASSERT_NE(BreakingVfs::Name(), nullptr);
+  {
+    SqlitePrefStore store(File());
+    store.SetInt("Coins", 50);
+  }
+  engine::LogCapture capture;
+  {
+    SqlitePrefStore store(File(), {.vfs = BreakingVfs::Name()});
+    engine::PrefBatch batch(store);
+    store.SetInt("Coins", 0);
+    BreakingVfs::Break();
+    store.SetText("Easy_Level_1_Moves", "x");
+    batch.Commit();
+    EXPECT_FALSE(store.Persistent());
+    EXPECT_EQ(store.GetInt("Coins"), 0);
+    EXPECT_EQ(store.GetText("Easy_Level_1_Moves"), "x");
+    EXPECT_EQ(capture.Lines().size(), 1u) << fmt::format("{}", fmt::join(capture.Texts(), "\n"));
+  }
+  BreakingVfs::Mend();
+  SqlitePrefStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("Coins"), 50) << "the file keeps its last commit";
+  EXPECT_FALSE(reopened.Has("Easy_Level_1_Moves"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "support/screens_fixture.h"
 #include "ui/game/Zorvan_GameScreens.h"
@@ -219,6 +221,21 @@ TEST_F(GameScreensTest, CoinTextFollowsTheStoredCountAndAWatchedVideoAddsAHundre
   ads.pendingReward = nullptr;  // closed early
   eng.Step();
   EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), 450);
+}
+
+// Coins near the top of their range stay there after "+100" instead of wrapping negative.
+TEST_F(GameScreensTest, AWatchedVideoAtTheTopOfTheCoinsKeepsThemThere) {
+  testsupport::FakeAds& ads = AddAds();
+  OpenGame(GameMode::Easy, Small(1));
+  PrefKeys::Write(PrefKeys::COINS, std::numeric_limits<int32_t>::max() - 50);
+  WinSmallLevel();
+  AwaitLevelComplete();
+  ads.rewardedReady = true;
+  ASSERT_TRUE(Press("+100"));
+  ads.EarnReward();
+  eng.Step();
+  EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(TextOf("CoinText"), "2147483647");
 }
 
 // Undo and skip ask, then play a video; only the reward does the work.

@@ -3,10 +3,15 @@
 // panel's switches and ball looks, and stars from a level won with hints.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/world/sprite_renderer.h"
 #include "support/screens_fixture.h"
 #include "ui/game/Zorvan_GameScreens.h"
@@ -218,6 +223,81 @@ TEST_F(HelpScreensTest, TheSettingsPanelSwitchesAndSellsBallLooks) {
   ASSERT_NE(picture, nullptr);
   const std::string flat = "sprites/balls/flat/ball_0" + std::to_string(ball->GroupId()) + ".png";
   EXPECT_EQ(picture->GetSprite(), engine::Sprite::Load(flat));
+}
+
+// The store's states as a kill could leave them: one after each write outside a batch, one
+// after each batch's commit.
+class KillPoints : public engine::SqlitePrefStore {
+ public:
+  using SqlitePrefStore::SqlitePrefStore;
+  void SetInt(std::string_view key, int32_t value) override {
+    SqlitePrefStore::SetInt(key, value);
+    Point();
+  }
+  void SetText(std::string_view key, std::string_view value) override {
+    SqlitePrefStore::SetText(key, value);
+    Point();
+  }
+  void Delete(std::string_view key) override {
+    SqlitePrefStore::Delete(key);
+    Point();
+  }
+  std::vector<std::map<std::string, std::string>> states;
+
+ protected:
+  void CommitWrites() override {
+    SqlitePrefStore::CommitWrites();
+    states.push_back(State());
+  }
+
+ private:
+  void Point() {
+    if (!InBatch()) states.push_back(State());
+  }
+  std::map<std::string, std::string> State() {
+    std::map<std::string, std::string> out;
+    for (const auto& e : Entries()) {
+      out[e.key] = e.isText ? e.textValue : std::to_string(e.intValue);
+    }
+    return out;
+  }
+};
+
+// One player action, one stored step: a kill at any moment finds the extra tube both paid and
+// granted or neither, and a won level both completed and with its stars or neither.
+TEST_F(HelpScreensTest, AKillAtAnyMomentFindsEachActionWholeOrNotBegun) {
+  AddAds();
+  auto owned = std::make_unique<KillPoints>(dataDir / "kill_points.sqlite3");
+  KillPoints& store = *owned;
+  engine::SetPrefs(std::move(owned));
+  PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
+  PrefKeys::Write(PrefKeys::COINS, 120);
+  // Easy 2: [0 0 0 1] [1 1 1 0] [] [], its shortest solution 0->2, 1->0, 2->1 (par 3).
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 2));
+  store.states.clear();
+  Ask("Tube");
+  YesTwice();
+  ASSERT_EQ(Coins(), 70);
+  ASSERT_FALSE(store.states.empty());
+  for (const auto& state : store.states) {
+    const bool paid = state.at("Coins") == "70";
+    const auto moves = state.find("Easy_Level_2_Moves");
+    EXPECT_EQ(paid, moves != state.end()) << "coins " << state.at("Coins");
+  }
+
+  const size_t before = store.states.size();
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 2}, {1, 0}, {2, 1}}) {
+    autoplay::TapHolder(Level(), from);
+    autoplay::TapHolder(Level(), to);
+  }
+  ASSERT_EQ(Level().CurrentState(), Zorvan_LevelManager::State::Over);
+  ASSERT_EQ(Zorvan_LevelManager::StoredStars(GameMode::Easy, 2), 3);
+  for (size_t i = before; i < store.states.size(); ++i) {
+    const auto& state = store.states[i];
+    const bool completed = state.count("Easy_Level_Complete") != 0;
+    EXPECT_EQ(completed, state.count("Easy_Level_2_Stars") != 0) << "state " << i;
+    EXPECT_EQ(completed, state.count("Easy_Level_2_Moves") == 0) << "state " << i;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"
+#include "platform/prefs/pref_store.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
@@ -24,19 +25,20 @@ Zorvan_LevelManager* PlayingLevel() {
                                                                                           : nullptr;
 }
 
-// Takes `price` coins and grants; false (nothing taken) when the grant does not happen. A
-// store that refuses the write grants nothing.
+// Takes `price` coins and grants, the two stored together; false (nothing taken) when the grant
+// does not happen. A store that refuses the write grants nothing.
 bool SpendCoins(int price, const std::function<bool()>& grant) {
-  const int coins = PrefKeys::Read(PrefKeys::COINS);
   try {
-    PrefKeys::Write(PrefKeys::COINS, coins - price);
+    engine::PrefBatch batch(engine::Prefs());
+    const int coins = PrefKeys::Read(PrefKeys::COINS);
+    PrefKeys::Write(PrefKeys::COINS, PrefKeys::AddWithin(PrefKeys::COINS, coins, -price));
+    if (!grant()) return false;  // the batch is undone: the coins stay
+    batch.Commit();
+    return true;
   } catch (const std::exception& e) {
     engine::LogError(std::string("cannot spend coins: ") + e.what());
     return false;
   }
-  if (grant()) return true;
-  PrefKeys::Write(PrefKeys::COINS, coins);  // the grant could not be given: the coins go back
-  return false;
 }
 
 // A paid action: the confirmation names the price (coins when they reach, else a video), and

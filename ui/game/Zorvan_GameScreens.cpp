@@ -70,7 +70,9 @@ void Zorvan_LevelCompletePanel::Watchvideo_GetCoins() {
 }
 
 void Zorvan_LevelCompletePanel::coins() {
-  PrefKeys::Write(PrefKeys::COINS, PrefKeys::Read(PrefKeys::COINS) + COINS_PER_VIDEO);
+  PrefKeys::Write(
+      PrefKeys::COINS,
+      PrefKeys::AddWithin(PrefKeys::COINS, PrefKeys::Read(PrefKeys::COINS), COINS_PER_VIDEO));
 }
 
 // --- gameplay panel ---

@@ -43,6 +43,8 @@ void Zorvan_RatingPopUp::OnClickRate() {
 }
 
 void Zorvan_RatingPopUp::OnClickLater() {
-  NEXT_MIN_COUNT(MyGame::Zorvan_GameManager::TOTAL_GAME_COUNT() + MIN_GAME_COUNT_AFTER_LATER);
+  NEXT_MIN_COUNT(PrefKeys::AddWithin(PrefKeys::RATING_NEXT_MIN_COUNT,
+                                     MyGame::Zorvan_GameManager::TOTAL_GAME_COUNT(),
+                                     MIN_GAME_COUNT_AFTER_LATER));
   Hide(true, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/base/log.h"
 #include "platform/engine/fields.h"
+#include "platform/prefs/pref_store.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -103,10 +104,13 @@ void Zorvan_SettingsPanel::Buy(int look, int price) {
   const int coins = PrefKeys::Read(PrefKeys::COINS);
   if (coins < price || Owned(look)) return;
   try {
-    PrefKeys::Write(PrefKeys::COINS, coins - price);
+    // Paid, owned and chosen together.
+    engine::PrefBatch batch(engine::Prefs());
+    PrefKeys::Write(PrefKeys::COINS, PrefKeys::AddWithin(PrefKeys::COINS, coins, -price));
     PrefKeys::Write(PrefKeys::BALL_LOOKS_OWNED,
                     PrefKeys::Read(PrefKeys::BALL_LOOKS_OWNED) | 1 << look);
     PrefKeys::Write(PrefKeys::BALL_LOOK, look);
+    batch.Commit();
   } catch (const std::exception& e) {
     engine::LogError(std::string("cannot store the ball look bought: ") + e.what());
   }
