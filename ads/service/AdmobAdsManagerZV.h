@@ -263,7 +263,7 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   // The work of one report, once per handler set that heard it.
   void Run(adsvc::FormatId id, int tier, const adsvc::AdReport& report, int sets,
            const adsvc::AdObject* from);
-  void GiveReward();
+  void GiveReward(adsvc::FormatId id);
   void RunOnce(adsvc::FormatId id, int tier, const adsvc::Work& w, const adsvc::AdReport& report,
                bool& rewarded);
   void OnStartupReport(const std::vector<adsvc::AdapterStatus>& report);
@@ -278,8 +278,10 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   std::shared_ptr<adsvc::AdNetworkPort> network_;
   std::shared_ptr<adsvc::Poster> poster_;
   bool initCalled_ = false;
-  // The rewarded video last shown, and whether its reward has reached the caller: its reward
-  // is given once, whether the network reports it before or after the close.
+  // The rewarded video last shown, the delegate handed with that show, and whether its reward
+  // has reached the caller: its reward pays that delegate once, whether the network reports it
+  // before or after the close, and a later show that finds nothing loaded takes nothing of it.
   AdObject rewardFrom_;
+  RewardUserDelegate rewardTo_;
   bool rewardGiven_ = true;
 };

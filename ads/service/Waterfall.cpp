@@ -160,7 +160,10 @@ void AdmobAdsManagerZV::Show(FormatId id, RewardUserDelegate* onReward) {
   Say(st.willLine);
   Say(st.willEvent);
   if (id == FormatId::Rewarded) {
+    // The reward of this video pays the delegate handed with this show, whatever later shows
+    // store in NotifyReward.
     rewardFrom_ = o;
+    rewardTo_ = NotifyReward;
     rewardGiven_ = false;
   }
   o->Show();
@@ -289,20 +292,24 @@ void AdmobAdsManagerZV::Run(FormatId id, int tier, const adsvc::AdReport& report
   if (earned && owed) {
     // The flags moved before the report came (the close was reported first): the reward
     // work was skipped, but the player watched to the end.
-    if (!rewarded) GiveReward();
+    if (!rewarded) GiveReward(id);
     rewardGiven_ = true;
+    rewardTo_ = nullptr;
   }
 }
 
-void AdmobAdsManagerZV::GiveReward() {
-  if (!NotifyReward) return;
-  const RewardUserDelegate notify = NotifyReward;
+void AdmobAdsManagerZV::GiveReward(FormatId id) {
+  // A rewarded video pays the delegate of its own show; the rewarded interstitial the one
+  // stored last.
+  const RewardUserDelegate notify = id == FormatId::Rewarded ? rewardTo_ : NotifyReward;
+  if (!notify) return;
   try {
     notify();
   } catch (const std::exception& e) {
-    Logging::Log(std::string("Reward callback failed: ") + e.what());
+    const std::string what = e.what();
+    Logging::Log("Reward callback failed: " + (what.empty() ? "an error without a message" : what));
   } catch (...) {
-    Logging::Log("Reward callback failed");
+    Logging::Log("Reward callback failed: an error that is not a standard exception");
   }
 }
 
@@ -339,7 +346,7 @@ void AdmobAdsManagerZV::RunOnce(FormatId id, int tier, const Work& w, const adsv
   auto reward = [&] {
     if (rewarded) return;
     rewarded = true;
-    GiveReward();
+    GiveReward(id);
   };
   const std::string line =
       w.line == nullptr ? std::string() : w.line + (w.withReport ? report.text : std::string());

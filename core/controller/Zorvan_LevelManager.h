@@ -45,7 +45,9 @@ class Zorvan_LevelManager : public engine::Component {
   // holder comes from the one template).
   zorvan::solver::Board CurrentBoard() const;
 
-  bool HaveUndo() const { return !_undoStack.empty(); }
+  // A move can be taken back: one is stored and the board is still being played (a won board
+  // keeps its moves, but undo is over for it).
+  bool HaveUndo() const { return _currentState == State::Playing && !_undoStack.empty(); }
   // Takes back the newest move (only while Playing).
   void OnClickUndo();
 

@@ -98,6 +98,9 @@ std::string TimeManager::FormatTimeLeft(float seconds) {
 
 void TimeManager::UpdateTimeCounterUI() {
   if (Timeover || !_timerOn) return;
+  // A won board's timer is done, whoever clears the halt flag afterwards (a dialog closing).
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Over) return;
   currentTime -= engine::Engine::Get().DeltaTime();
   if (timeCounterText) timeCounterText->SetText(FormatTimeLeft(currentTime));
   if (std::floor(currentTime) <= 0) {
@@ -115,12 +118,15 @@ void TimeManager::UpdateTimeCounterUI() {
 }
 
 void TimeManager::GetMoreTime(engine::Object* Panel) {
+  // The panel goes with the reward, not with the show: a video closed early, or one that fails
+  // to show, leaves the player at the panel rather than at a board whose time is up.
   engine::Ref<TimeManager> self = this;
-  if (AdService::ShowRewardedOrLoad([self] {
-        if (self) self->Addtime();
-      })) {
-    if (Panel != nullptr) Panel->SetActive(false);
-  }
+  engine::Ref<engine::Object> panel = Panel;
+  AdService::ShowRewardedOrLoad([self, panel] {
+    if (!self) return;
+    if (engine::Object* p = panel.get()) p->SetActive(false);
+    self->Addtime();
+  });
 }
 
 void TimeManager::Addtime() {

@@ -1,7 +1,9 @@
 #pragma once
 // The level timer: counts the time allowed for the level down every frame while it is not
-// halted, shows the time left as "mm:ss", and when less than a second is left halts itself and
-// switches the level-failed panel on. The more-time button buys 15 seconds with a rewarded video.
+// halted and the board is not won, shows the time left as "mm:ss", and when less than a second
+// is left halts itself and switches the level-failed panel on. The more-time button buys 15
+// seconds with a rewarded video; the panel stays until the reward comes, so a video closed
+// early leaves the player where they were.
 //
 // The halt flag Timeover is one per thread (each thread runs its own game) and true at start. Its
 // writers: the win, the pop-up dialog (while active), the game-scene screen manager when the scene
@@ -31,8 +33,8 @@ class TimeManager : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
 
-  // The more-time button: with a rewarded video ready it is shown and `Panel` goes off at once;
-  // otherwise a video is asked for and the panel stays.
+  // The more-time button: with a rewarded video ready it is shown, and `Panel` goes off when its
+  // reward comes (a video closed early leaves it up); otherwise a video is asked for.
   void GetMoreTime(engine::Object* Panel);
   // Clears the halt flag.
   void InitializeLevelTimeCounter();

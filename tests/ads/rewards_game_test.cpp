@@ -47,7 +47,8 @@ class RewardsGameTest : public testsupport::ScreensTest {
   }
   // Asks through the shared pop-up and answers Yes.
   void Confirm(const std::string& button) {
-    ASSERT_EQ(Do("press " + button).rfind("ok", 0), 0u) << button;
+    const std::string pressed = Do("press " + button);
+    ASSERT_EQ(pressed.rfind("ok", 0), 0u) << pressed;
     ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
     ASSERT_EQ(Do("press Yes").rfind("ok", 0), 0u);
   }
@@ -116,6 +117,37 @@ TEST_F(RewardsGameTest, UndoAndSkipArePaidByAWatchedVideoOnly) {
   EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Easy), 4);
 }
 
+// The skip's video holds the game while the dialog that asked is still hiding; the skip of a
+// mode's last level then brings "Congratulations!" all the same, whichever of the reward and
+// the close the network reports first.
+TEST_F(RewardsGameTest, SkippingTheLastLevelOfAModeCongratulatesAfterTheVideo) {
+  BootWithAds();
+  const int last = static_cast<int>(Zorvan_ResourceManager::GetLevels(GameMode::Normal).size());
+  for (const bool rewardAfterClose : {false, true}) {
+    SCOPED_TRACE(rewardAfterClose ? "reward after the close" : "reward before the close");
+    adnet::NetworkProfile p = adnet::Network().Profile();
+    p.rewardAfterClose = rewardAfterClose;
+    adnet::Network().SetProfile(p);
+    OpenGame(GameMode::Normal, MakeLevel({{0, 1}, {}, {1}, {0}}, last));
+    ASSERT_TRUE(VideoReady());
+    engine::LogCapture log;
+    Confirm("Skip");
+    ASSERT_TRUE(VideoShown());
+    ASSERT_EQ(Do("ad watch").rfind("ok ad watch rewarded", 0), 0u);
+    ASSERT_TRUE(eng.StepUntil(
+        [&] {
+          return PopUp().CurrentShowState() == Zorvan_ShowState::Show &&
+                 PopUp().MViewModel().Title == "Congratulations!";
+        },
+        600));
+    EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Normal), last);
+    EXPECT_FALSE(log.Contains("Reward callback failed"));
+    ASSERT_EQ(Do("press Ok").rfind("ok", 0), 0u);
+    ASSERT_TRUE(eng.StepUntil([&] { return eng.ActiveSceneName() == "Zorvan_MainMenu"; }, 900));
+    ASSERT_TRUE(Settle(Zorvan_SharedUIManager::LoadingPanel(), Zorvan_ShowState::Hide));
+  }
+}
+
 TEST_F(RewardsGameTest, MoreTimeAndCoinsArePaidByAWatchedVideo) {
   BootWithAds();
   OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
@@ -126,15 +158,20 @@ TEST_F(RewardsGameTest, MoreTimeAndCoinsArePaidByAWatchedVideo) {
   ASSERT_TRUE(VideoShown());
   ASSERT_EQ(Do("ad close").rfind("ok ad close", 0), 0u);
   Do("wait 1");
-  EXPECT_TRUE(TimeManager::Timeover) << "closed early: no time";
+  // Closed early: no time, and the player is back at the card, the board out of reach under it.
+  EXPECT_TRUE(TimeManager::Timeover);
+  EXPECT_TRUE(failed->ActiveSelf());
+  EXPECT_EQ(TextOf("TimerText"), "00:00");
+  const std::string tap = Do("holder 0");
+  EXPECT_NE(tap.find("which takes the tap), selected none"), std::string::npos) << tap;
 
   ASSERT_TRUE(VideoReady());
-  failed->SetActive(true);
   ASSERT_EQ(Do("press +15 s").rfind("ok", 0), 0u);
   ASSERT_TRUE(VideoShown());
   ASSERT_EQ(Do("ad watch").rfind("ok ad watch rewarded", 0), 0u);
   Do("wait 0.5");
   EXPECT_FALSE(TimeManager::Timeover);
+  EXPECT_FALSE(failed->ActiveSelf());
   EXPECT_EQ(TextOf("TimerText"), "00:14");
 
   // Won: the level-complete panel shows an interstitial, then +100 pays 100 coins for a video.

@@ -388,6 +388,69 @@ TEST_F(AdsTest, ARewardReportedAfterTheCloseStillReachesTheCallerOnce) {
   EXPECT_TRUE(AdmobAdsManagerZV::RewardVideo_High_ECPM);
 }
 
+// A reward reported late (after the close) belongs to the video it came with: a show asked for
+// in between, whether it found nothing loaded or showed a video of its own, is not paid by it.
+TEST_F(AdsTest, ALateRewardPaysTheActionWhoseVideoItWasOnceOrNothing) {
+  StartUp();
+  Fill("rad/high");
+  int skips = 0, undos = 0;
+  ads->ShowRewardedVideo([&] { ++skips; });
+  const auto skipVideo = net->Newest("rad/high");
+  skipVideo->Report(adsvc::AdEventKind::Opening);
+  skipVideo->Report(adsvc::AdEventKind::Closed);
+  eng.Step();
+  ads->ShowRewardedVideo([&] { ++undos; });  // the close's request is not answered yet
+  skipVideo->Report(adsvc::AdEventKind::EarnedReward);
+  eng.Step();
+  EXPECT_EQ(undos, 0) << "the undo found no video: nothing watched for it";
+  EXPECT_EQ(skips, 1);
+
+  // Another video shown before the late reward comes: that reward pays nothing.
+  Fill("rad/high");
+  ads->ShowRewardedVideo([&] { ++skips; });
+  const auto secondSkip = net->Newest("rad/high");
+  secondSkip->Report(adsvc::AdEventKind::Opening);
+  secondSkip->Report(adsvc::AdEventKind::Closed);
+  eng.Step();
+  Fill("rad/high");
+  ads->ShowRewardedVideo([&] { ++undos; });
+  const auto undoVideo = net->Newest("rad/high");
+  ASSERT_NE(undoVideo, secondSkip);
+  secondSkip->Report(adsvc::AdEventKind::EarnedReward);
+  eng.Step();
+  EXPECT_EQ(undos, 0) << "the undo's video has not earned anything";
+  EXPECT_LE(skips, 2);
+  undoVideo->Report(adsvc::AdEventKind::Opening);
+  undoVideo->Report(adsvc::AdEventKind::EarnedReward);
+  undoVideo->Report(adsvc::AdEventKind::Closed);
+  eng.Step();
+  EXPECT_EQ(undos, 1);
+}
+
+// A reward callback that fails is one log line that says what failed.
+TEST_F(AdsTest, AFailingRewardCallbackIsOneLineSayingWhatFailed) {
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"an error without a message", [] { throw std::runtime_error(""); }},
+      {"cannot show popUpPanel: it is still active",
+       [] { throw std::logic_error("cannot show popUpPanel: it is still active"); }},
+      {"an error that is not a standard exception", [] { throw 7; }},
+  };
+  StartUp();
+  for (const auto& [said, callback] : cases) {
+    Fill("rad/high");
+    ASSERT_TRUE(ads->IsRewardedAdReady());
+    ads->ShowRewardedVideo(callback);
+    const auto video = net->Newest("rad/high");
+    Trace();
+    video->Report(adsvc::AdEventKind::EarnedReward);
+    video->Report(adsvc::AdEventKind::Closed);
+    eng.Step();
+    const Lines lines = Trace();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Reward callback failed: " + said), lines.end())
+        << said;
+  }
+}
+
 // The remote switch stops the four full-screen formats' loads, not the banners'.
 TEST_F(AdsTest, TheRemoteSwitchStopsFullScreenLoadsOnly) {
   StartUp();

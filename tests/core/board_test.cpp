@@ -69,7 +69,7 @@ TEST_F(BoardTest, DropsFollowTheRules) {
       EXPECT_EQ(Holder(1).TopBall(), moving) << c.name;
       EXPECT_EQ(Holder(1).Balls().size(), before1.size() + 1) << c.name;
       EXPECT_FALSE(Holder(0).IsPending() || Holder(1).IsPending()) << c.name;
-      EXPECT_TRUE(Controller().HaveUndo()) << c.name;
+      EXPECT_EQ(Controller().Moves(), 1) << c.name;  // stored for undo (the first case wins)
       EXPECT_TRUE(log.Contains("MoveBallFromOneToAnother  :")) << c.name;
       ExpectAt(moving, Holder(1).GetBallPosition(static_cast<int>(before1.size())));
     } else {
@@ -79,7 +79,7 @@ TEST_F(BoardTest, DropsFollowTheRules) {
       EXPECT_TRUE(Holder(1).IsPending()) << c.name;
       EXPECT_TRUE(moving->OutlineHidden() && Holder(1).TopBall()->OutlineHidden()) << c.name;
       EXPECT_EQ(State(moving), "Scaledown") << c.name;
-      EXPECT_FALSE(Controller().HaveUndo()) << c.name;
+      EXPECT_EQ(Controller().Moves(), 0) << c.name;
       EXPECT_TRUE(log.Contains("IsPending  :")) << c.name;
       ExpectAt(moving, Holder(0).GetBallPosition(1));
       // The next tap on the newly selected holder deselects it and shows its outline.

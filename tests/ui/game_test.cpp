@@ -160,9 +160,10 @@ TEST_F(GameScreensTest, RunningOutOfTimeShowsTheFailedPanelAndMoreTimeNeedsAWatc
   EXPECT_EQ(ads.Count("LoadRewardedVideo"), 2);
   ads.rewardedReady = true;
   ASSERT_TRUE(Press("+15 s"));
-  EXPECT_FALSE(failed->ActiveSelf()) << "off as soon as the video starts";
+  EXPECT_TRUE(failed->ActiveSelf()) << "up until the reward comes";
   EXPECT_TRUE(TimeManager::Timeover);
   ads.EarnReward();
+  EXPECT_FALSE(failed->ActiveSelf());
   eng.Step();
   EXPECT_EQ(TextOf("TimerText"), "00:14");
   EXPECT_FALSE(TimeManager::Timeover);
@@ -170,6 +171,27 @@ TEST_F(GameScreensTest, RunningOutOfTimeShowsTheFailedPanelAndMoreTimeNeedsAWatc
   // The board never looked at the timer: the level can still be won.
   ASSERT_TRUE(autoplay::SolveAndPlay());
   EXPECT_TRUE(TimeManager::Timeover);
+}
+
+// Once the board is won its timer is done: a dialog answered during the win sequence does not
+// set it running again, and undo is not offered, so no "Time is up" comes under the win.
+TEST_F(GameScreensTest, AWonBoardsTimerIsDoneAndUndoIsNotOffered) {
+  AddAds();
+  OpenGame(GameMode::Easy, Small(1));
+  eng.Step();
+  const std::string shown = TextOf("TimerText");
+  WinSmallLevel();
+  eng.Step();
+  EXPECT_TRUE(Buttons("Undo").empty()) << "the won board's move is not offered for undo";
+  ASSERT_TRUE(Press("Menu"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  ASSERT_TRUE(Press("No"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  AwaitLevelComplete();
+  eng.RunFor(40);  // more than the level's 35 s
+  EXPECT_FALSE(Find("LevelFailPanel")->ActiveSelf());
+  EXPECT_EQ(TextOf("TimerText"), shown);
+  EXPECT_TRUE(Buttons("Undo").empty());
 }
 
 TEST_F(GameScreensTest, TheTutorialComesOnTheVeryFirstGameOnlyAndHoldsTheTimerUntilClosed) {

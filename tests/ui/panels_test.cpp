@@ -102,10 +102,15 @@ TEST_F(PanelTest, MisuseIsRefusedWithAnInvalidOperationAndChangesNothing) {
     SCOPED_TRACE(c.name);
     c.setUp(*panel);
     const std::string deps = Dependents();
-    if (c.show) {
-      EXPECT_THROW(panel->Show(false, nullptr), InvalidOperationError);
-    } else {
-      EXPECT_THROW(panel->Hide(false, nullptr), InvalidOperationError);
+    try {
+      c.show ? panel->Show(false, nullptr) : panel->Hide(false, nullptr);
+      ADD_FAILURE() << "not refused";
+    } catch (const InvalidOperationError& e) {
+      // The refusal says what was refused, and of which panel.
+      const std::string refused = (c.show ? "cannot show " : "cannot hide ") +
+                                  panel->GetObject()->Name() +
+                                  (c.show ? ": it is still active" : ": it is not active");
+      EXPECT_EQ(e.what(), refused);
     }
     EXPECT_EQ(panel->CurrentShowState(), c.stateAfter);
     EXPECT_EQ(Dependents(), deps);

@@ -205,11 +205,21 @@ void Zorvan_UIManager::LoadNextLevel() {
   const GameMode m = level->GameMode();
   const int k = level->Level().no;
   if (!Zorvan_ResourceManager::HasLevel(m, k + 1)) {
-    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
-        "Congratulations!", "You have successfully Completed this Game Mode", [] { OpenMenu(); });
+    if (!_modeCompleted) {
+      _modeCompleted = true;
+      StartRoutine(CongratulateOnTheMode());
+    }
     return;
   }
   MyGame::Zorvan_GameManager::LoadGam2({m, Zorvan_ResourceManager::GetLevel(m, k + 1)}, true, 1);
+}
+
+engine::Routine Zorvan_UIManager::CongratulateOnTheMode() {
+  // The dialog that led here (a skip's confirmation, held while its video played) may still be
+  // going: the congratulation comes once it has gone.
+  while (Zorvan_SharedUIManager::PopUpPanel()->Showing()) co_await engine::NextFrame();
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+      "Congratulations!", "You have successfully Completed this Game Mode", [] { OpenMenu(); });
 }
 
 void Zorvan_UIManager::Levelfail(bool _val) {

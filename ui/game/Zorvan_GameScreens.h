@@ -86,7 +86,8 @@ class Zorvan_UIManager : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
 
-  // The next level of the mode, or the "Congratulations!" pop-up after the last one.
+  // The next level of the mode, or after the last one the "Congratulations!" pop-up, once, as
+  // soon as no other dialog is up.
   void LoadNextLevel();
   void Levelfail(bool _val);
   // The tutorial's close button: the tutorial goes and the level timer starts.
@@ -102,6 +103,7 @@ class Zorvan_UIManager : public engine::Component {
 
  private:
   engine::Routine LevelCompletedEnumerator();
+  engine::Routine CongratulateOnTheMode();
 
   static inline thread_local engine::Ref<Zorvan_UIManager>
       _instance;  // one per thread, like the game
@@ -109,6 +111,7 @@ class Zorvan_UIManager : public engine::Component {
   engine::Ref<engine::Object> _levelfailPanel;
   engine::Ref<Zorvan_TutorialPanel> _tutorialPanel;
   engine::Ref<engine::Object> _winEffect;
+  bool _modeCompleted = false;  // the congratulation is under way
 };
 
 }  // namespace Game

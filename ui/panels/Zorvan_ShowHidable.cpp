@@ -34,7 +34,8 @@ void Zorvan_ShowHidable::CurrentShowState(Zorvan_ShowState v) {
 }
 
 void Zorvan_ShowHidable::Show(bool animate, Callback completed) {
-  if (Showing()) throw InvalidOperationError("");
+  if (Showing())
+    throw InvalidOperationError("cannot show " + GetObject()->Name() + ": it is still active");
   CurrentShowState(Zorvan_ShowState::ShowAnimation);
   auto finish = [this, completed = std::move(completed)] {
     CurrentShowState(Zorvan_ShowState::Show);
@@ -50,7 +51,8 @@ void Zorvan_ShowHidable::Show(bool animate, Callback completed) {
 }
 
 void Zorvan_ShowHidable::Hide(bool animate, Callback completed) {
-  if (!Showing()) throw InvalidOperationError("");
+  if (!Showing())
+    throw InvalidOperationError("cannot hide " + GetObject()->Name() + ": it is not active");
   CurrentShowState(Zorvan_ShowState::HideAnimation);
   auto finish = [this, completed = std::move(completed)] {
     CurrentShowState(Zorvan_ShowState::Hide);

@@ -5,7 +5,7 @@
 // completion reported through OnShowCompleted / OnHideCompleted and then the caller's callback.
 //
 // Showing a panel that is active, or hiding one that is inactive, is refused with an
-// InvalidOperationError (no message) and changes nothing. The guards read the active flag only.
+// InvalidOperationError naming the panel and changes nothing. The guards read the active flag only.
 #include <cstdint>
 #include <functional>
 #include <vector>
