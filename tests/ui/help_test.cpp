@@ -264,9 +264,10 @@ class KillPoints : public engine::SqlitePrefStore {
 };
 
 // One player action, one stored step: a kill at any moment finds the extra tube both paid and
-// granted or neither, and a won level both completed and with its stars or neither.
+// granted or neither, a won level both completed and with its stars or neither, and a skipped
+// level both completed and without its stored moves or neither.
 TEST_F(HelpScreensTest, AKillAtAnyMomentFindsEachActionWholeOrNotBegun) {
-  AddAds();
+  testsupport::FakeAds& ads = AddAds();
   auto owned = std::make_unique<KillPoints>(dataDir / "kill_points.sqlite3");
   KillPoints& store = *owned;
   engine::SetPrefs(std::move(owned));
@@ -297,6 +298,27 @@ TEST_F(HelpScreensTest, AKillAtAnyMomentFindsEachActionWholeOrNotBegun) {
     const bool completed = state.count("Easy_Level_Complete") != 0;
     EXPECT_EQ(completed, state.count("Easy_Level_2_Stars") != 0) << "state " << i;
     EXPECT_EQ(completed, state.count("Easy_Level_2_Moves") == 0) << "state " << i;
+  }
+
+  // A skip paid by its video: the level completed and its stored moves forgotten together.
+  OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 3));
+  autoplay::TapHolder(Level(), 0);
+  autoplay::TapHolder(Level(), 2);
+  ASSERT_EQ(Level().Moves(), 1);
+  const size_t beforeSkip = store.states.size();
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
+  ASSERT_TRUE(Press("Skip"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  ads.rewardedReady = true;
+  YesTwice();
+  ads.EarnReward();
+  ASSERT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Easy), 3);
+  ASSERT_GT(store.states.size(), beforeSkip);
+  for (size_t i = beforeSkip; i < store.states.size(); ++i) {
+    const auto& state = store.states[i];
+    const auto progress = state.find("Easy_Level_Complete");
+    const bool skipped = progress != state.end() && progress->second == "3";
+    EXPECT_EQ(skipped, state.count("Easy_Level_3_Moves") == 0) << "state " << i;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/prefs/pref_store.h"
 #include "tasks/Zorvan_LinqExtensions.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -118,8 +119,17 @@ void Zorvan_GamePlayPanel::OnClickSkip() {
 
 void Zorvan_GamePlayPanel::skiplevel() {
   if (const auto* level = Zorvan_LevelManager::Instance()) {
-    Zorvan_ResourceManager::CompleteLevel(level->GameMode(), level->Level().no);
-    level->ForgetStoredMoves();
+    // The completion and the moves forgotten land together, or neither of them.
+    try {
+      engine::PrefBatch batch(engine::Prefs());
+      Zorvan_ResourceManager::CompleteLevel(level->GameMode(), level->Level().no);
+      level->ForgetStoredMoves();
+      batch.Commit();
+    } catch (const std::exception& e) {
+      // The skip goes on; the level will be offered again next time.
+      engine::LogError("cannot store the skip of " + std::string(GameModeName(level->GameMode())) +
+                       " level " + std::to_string(level->Level().no) + ": " + e.what());
+    }
   }
   Game::Zorvan_UIManager::Instance()->LoadNextLevel();
   LoadRewardedVideo();
