@@ -408,8 +408,8 @@ class ChangedAssetsTest : public DriverTest {
   std::optional<std::string> saved;
 };
 
-// A missing or damaged sound, picture or clip takes its stand-in with one line naming the file,
-// and the game plays on; so do a mode without levels and a missing settings file.
+// A missing or damaged sound, picture, clip or text takes its stand-in with one line naming the
+// file, and the game plays on; so do a mode without levels and a missing settings file.
 TEST_F(ChangedAssetsTest, AMissingOrDamagedFileIsOneLineAndTheGamePlaysOn) {
   struct Case {
     const char* name;
@@ -426,6 +426,8 @@ TEST_F(ChangedAssetsTest, AMissingOrDamagedFileIsOneLineAndTheGamePlaysOn) {
        true},
       {"a damaged ball picture", "sprites/balls/flat/ball_00.png", "not a picture",
        "[error] sprites/balls/flat/ball_00.png: not a PNG file", true},
+      {"no level times", "levels/LevelTime.json", "", "[error] levels/LevelTime.json: cannot read ",
+       true},
       {"no Easy levels", "levels/Easy.json", R"({"levels":[]})",
        "[warning] levels/Easy.json: the file lists no levels, so Easy has none to play", false},
       {"no settings file", "settings/Zorvan_GameSettings.json", "",
