@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "core/solver/board.h"
 #include "platform/engine/fields.h"
 
 std::string_view GameModeName(GameMode mode) {
@@ -21,6 +22,42 @@ namespace {
 
 using engine::Json;
 using engine::ReadContext;
+
+// Why the ball counts of a level whose holders take `capacity` balls rule out a win, or ""
+// when they do not. Ball ids are in 0 to MAX_GROUP_ID. A group may have fewer balls than a
+// holder takes (the win does not ask for full holders), but not more: it would stay spread over
+// two holders. Each group needs a holder of its own. A board whose holders are all full has no
+// legal move, so it is lost unless it is won as it stands.
+std::string WhyNeverWon(const std::vector<LevelColumn>& map, int32_t capacity) {
+  std::array<int64_t, MAX_GROUP_ID + 1> balls{};
+  bool full = true;
+  for (const LevelColumn& column : map) {
+    for (int32_t id : column.values) ++balls[static_cast<size_t>(id)];
+    full = full && static_cast<int64_t>(column.values.size()) == capacity;
+  }
+  size_t groups = 0;
+  for (size_t id = 0; id < balls.size(); ++id) {
+    if (balls[id] == 0) continue;
+    ++groups;
+    if (balls[id] > capacity) {
+      return "group " + std::to_string(id) + " has " + std::to_string(balls[id]) +
+             " balls, more than a holder takes (" + std::to_string(capacity) +
+             "), so the level can never be won";
+    }
+  }
+  if (groups > map.size()) {
+    return std::to_string(groups) + " groups of balls on " + std::to_string(map.size()) +
+           " holders: each group needs a holder of its own, so the level can never be won";
+  }
+  if (full) {
+    zorvan::solver::Board board;
+    board.capacity = capacity;
+    for (const LevelColumn& column : map) board.holders.emplace_back(column.begin(), column.end());
+    if (!zorvan::solver::IsWon(board))
+      return "every holder is full: no ball can be moved, so the level can never be won";
+  }
+  return {};
+}
 
 // The rules a read level breaks, as a DataError at the place of the first one.
 void CheckLevel(const Json& j, const Level& level, size_t position, const LevelLimits& limits,
@@ -62,6 +99,8 @@ void CheckLevel(const Json& j, const Level& level, size_t position, const LevelL
     ctx.path.pop_back();
   }
   if (balls == 0) ctx.Fail("no balls: nothing can be moved, so the level can never be won");
+  if (const std::string why = WhyNeverWon(level.map, limits.holderCapacity); !why.empty())
+    ctx.Fail(why);
 }
 
 // Reads level files of the plain shape the level generator writes, more than ten times faster than
@@ -169,7 +208,8 @@ class PlainLevelReader {
       if (!ReadHolder(columns_.emplace_back())) return false;
       balls += columns_.back().values.size();
     } while (Eat(','));
-    if (!Eat(']') || balls == 0) return false;
+    if (!Eat(']') || balls == 0 || !WhyNeverWon(columns_, limits_.holderCapacity).empty())
+      return false;
     level.map.assign(std::make_move_iterator(columns_.begin()),
                      std::make_move_iterator(columns_.end()));
     return true;

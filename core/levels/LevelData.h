@@ -11,6 +11,10 @@
 // - a level has a "map" of 1 to LevelLimits::maxHolders holders and at least one ball;
 // - a holder has at most LevelLimits::holderCapacity balls;
 // - a ball id lies in 0 to MAX_GROUP_ID (ids past the ball's colour table play with a warning);
+// - the ball counts leave a win possible: no group has more balls than a holder takes, there are
+//   no more groups than holders, and a board whose holders are all full is already sorted (it
+//   has no legal move). A group may have fewer balls than a holder takes: the win does not ask
+//   for full holders;
 // - no member name is given twice in one object.
 // A mode plays its levels up to the first one that breaks a rule; that one and every level after
 // it are left out, since a level can only be reached through the ones before it.

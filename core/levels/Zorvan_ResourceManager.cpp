@@ -38,6 +38,10 @@ void Zorvan_ResourceManager::InitLevels() {
                          " plays levels 1 to " + std::to_string(kept) + " and leaves out levels " +
                          std::to_string(kept + 1) + " to " + std::to_string(kept + read.leftOut));
     }
+    if (read.errors.empty() && read.levels.empty()) {
+      engine::LogWarning(asset->Path() + ": the file lists no levels, so " +
+                         std::string(GameModeName(mode)) + " has none to play");
+    }
     _modeAndLevels[mode] = std::move(read.levels);
   }
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "platform/base/log.h"
+#include "platform/base/services.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
@@ -22,6 +24,18 @@ std::string ReadContext::Where() const {
 
 void ReadContext::Fail(std::string_view what) const {
   throw DataError(Where() + ": " + std::string(what));
+}
+
+namespace {
+struct ReportedStandIns {
+  std::unordered_set<std::string> paths;
+};
+}  // namespace
+
+void ReportStandIn(const ReadContext& ctx, const std::string& path, std::string_view what,
+                   std::string_view standIn) {
+  if (!CurrentServices().Get<ReportedStandIns>().paths.insert(path).second) return;
+  LogError(std::string(what) + " (" + ctx.Where() + "); " + std::string(standIn));
 }
 
 namespace {

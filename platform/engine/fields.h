@@ -9,8 +9,9 @@
 // Names are exact and case-sensitive. A missing member leaves the field at its empty value.
 // Unknown members are ignored in plain records and are errors in scene descriptions. A wrong
 // type, a number out of range or a dangling reference is a DataError naming the file and place;
-// so is every error of the JSON library. A field with a range is visited as
-// `v("numColumns", engine::InRange(numColumns, 1, 100))`.
+// so is every error of the JSON library. An asset field whose file is missing or damaged takes
+// the asset kind's stand-in, when it has one, with one error line (AssetWithStandIn). A field with
+// a range is visited as `v("numColumns", engine::InRange(numColumns, 1, 100))`.
 //
 // Messages show an offending value by its kind ("an object", "an array of 3") or a short
 // excerpt, never the whole value.
@@ -102,6 +103,20 @@ template <class T>
 concept LoadableAsset = requires(const std::string& path) {
   { T::Load(path) } -> std::convertible_to<std::shared_ptr<const T>>;
 };
+
+// An asset kind that has something to show or play in place of a file that is missing or
+// damaged: `StandIn(path)`, and `kStandIn`, what the stand-in does ("plays silence").
+template <class T>
+concept AssetWithStandIn = LoadableAsset<T> && requires(const std::string& path) {
+  { T::StandIn(path) } -> std::convertible_to<std::shared_ptr<const T>>;
+  { T::kStandIn } -> std::convertible_to<const char*>;
+};
+
+// One error line for an asset field whose file cannot be loaded: why (`what`, which names the
+// file), where the description names it, and what stands in. Once per path and game run, however
+// many objects name it.
+void ReportStandIn(const ReadContext& ctx, const std::string& path, std::string_view what,
+                   std::string_view standIn);
 
 template <class E>
 requires std::is_enum_v<E>
@@ -240,10 +255,17 @@ void ReadValue(const Json& j, std::shared_ptr<const T>& v, ReadContext& ctx) {
     return;
   }
   if (!j.is_string()) ctx.Fail("expected an asset path, got " + std::string(j.type_name()));
+  const std::string& path = j.get_ref<const std::string&>();
   try {
-    v = T::Load(j.get<std::string>());
+    v = T::Load(path);
   } catch (const std::exception& e) {
-    ctx.Fail(e.what());
+    // A missing sound or picture should not keep a whole scene from opening.
+    if constexpr (AssetWithStandIn<T>) {
+      ReportStandIn(ctx, path, e.what(), T::kStandIn);
+      v = T::StandIn(path);
+    } else {
+      ctx.Fail(e.what());
+    }
   }
 }
 

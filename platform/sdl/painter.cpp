@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -137,6 +138,17 @@ bool Opaque(SDL_Surface* s) {
   return true;
 }
 
+// A PNG file's pixels as ARGB8888, or nullptr (IMG_GetError says why).
+SDL_Surface* DecodePng(std::string_view png) {
+  SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  SDL_Surface* pixels =
+      decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (decoded) SDL_FreeSurface(decoded);
+  return pixels;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, FontPaths fonts)
@@ -181,13 +193,15 @@ Painter::SpriteTexture* Painter::TextureOf(const Sprite& sprite) {
     t.failed = true;
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(sprite.Png().data(), static_cast<int>(sprite.Png().size()));
-  SDL_Surface* decoded = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  t.pixels = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-  if (decoded) SDL_FreeSurface(decoded);
+  t.pixels = DecodePng(sprite.Png());
   if (t.pixels == nullptr) {
-    LogError("picture " + sprite.Name() + ": cannot decode its PNG (" + IMG_GetError() + ")");
+    // A picture whose header reads but whose pixels do not is shown as the stand-in, so that
+    // it is seen to be missing rather than silently left out.
+    LogError("picture " + sprite.Name() + ": cannot decode its PNG (" + IMG_GetError() +
+             "); a checkerboard stands in for it");
+    t.pixels = DecodePng(Sprite::StandInPng());
+  }
+  if (t.pixels == nullptr) {
     t.failed = true;
     return nullptr;
   }

@@ -163,6 +163,20 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path
   });
 }
 
+namespace {
+// One frame at 60 frames a second: the stand-in has ended by the next frame.
+constexpr float kStandInDuration = 1.0f / 60;
+}  // namespace
+
+std::shared_ptr<const AnimationClip> AnimationClip::StandIn(const std::string& path) {
+  return StandInCached<AnimationClip>(path, [](const std::string& p) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name_ = AssetName(p);
+    clip->duration_ = kStandInDuration;
+    return std::shared_ptr<const AnimationClip>(std::move(clip));
+  });
+}
+
 AnimationPose AnimationClip::Sample(float seconds) const {
   const float t = std::clamp(seconds, 0.0f, duration_);
   AnimationPose pose;

@@ -51,6 +51,10 @@ class AnimationClip {
 
   // Loaded once per path; a missing or malformed file is a DataError naming the path.
   static std::shared_ptr<const AnimationClip> Load(const std::string& path);
+  // What a scene's clip field takes when its file is missing or malformed: a clip of the file's
+  // name without tracks that ends at once, so the object keeps its own pose.
+  static std::shared_ptr<const AnimationClip> StandIn(const std::string& path);
+  static constexpr const char* kStandIn = "it plays as a clip that changes nothing";
   // Reads clip JSON; errors name `path`.
   static AnimationClip Parse(const std::string& text, const std::string& path);
 

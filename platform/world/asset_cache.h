@@ -35,4 +35,12 @@ std::shared_ptr<const T> LoadCached(const std::string& path, Make&& make) {
   return loaded;
 }
 
+// The stand-in for the asset at `path` (see AssetWithStandIn in fields.h), made once per path
+// while anything holds it. Kept apart from the loaded assets: a load of the path still reads the
+// file (no asset path holds a NUL).
+template <class T, class Make>
+std::shared_ptr<const T> StandInCached(const std::string& path, Make&& make) {
+  return LoadCached<T>(std::string(1, '\0') + path, [&](const std::string&) { return make(path); });
+}
+
 }  // namespace engine

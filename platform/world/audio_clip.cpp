@@ -76,4 +76,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
   });
 }
 
+std::shared_ptr<const AudioClip> AudioClip::StandIn(const std::string& path) {
+  return StandInCached<AudioClip>(path, [](const std::string& p) {
+    return std::make_shared<const AudioClip>(AssetName(p), 0.0f);
+  });
+}
+
 }  // namespace engine

@@ -21,6 +21,10 @@ class AudioClip {
   AudioClip(std::string name, AudioFormat format, std::string samples);
   // Loaded once per path; a missing or malformed file is a DataError naming the path.
   static std::shared_ptr<const AudioClip> Load(const std::string& path);
+  // What a scene's sound field takes when its file is missing or malformed: a silent clip of the
+  // file's name.
+  static std::shared_ptr<const AudioClip> StandIn(const std::string& path);
+  static constexpr const char* kStandIn = "it plays silence";
 
   const std::string& Name() const { return name_; }
   // Seconds.

@@ -24,6 +24,20 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
   return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
 }
 
+// The stand-in's PNG file: 64 x 64 pixels, squares of 16 in magenta and dark grey.
+constexpr char kStandInPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
+    "\x00\x40\x00\x00\x00\x40\x08\x06\x00\x00\x00\xaa\x69\x71\xde\x00\x00\x00"
+    "\x77\x49\x44\x41\x54\x78\xda\xed\xda\xb1\x0d\x00\x30\x08\x03\x30\x4e\xc9"
+    "\xff\x4f\xd2\x23\x18\xaa\x16\x0f\x99\x23\x3c\x46\x54\x57\xf7\x24\x49\x46"
+    "\xb9\xdd\x5f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\xc0\x42\x80\xd7\x0f\x98\xf6\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x1b\x01\x2c\x42\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x80\xff\x00\x8b\x10\x00\x00\x00\x00\x00\x00\x00"
+    "\x00\x00\x00\x00\x00\x00\x00\x00\xf0\x3d\xc0\x01\x78\xa1\xe1\xff\x2f\x17"
+    "\x77\x51\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+constexpr Vec2Int kStandInSize{64, 64};
+
 // The sidecar's text, or nothing when the picture has none.
 bool ReadSidecar(const std::string& path, std::string& text) {
   try {
@@ -88,6 +102,17 @@ std::shared_ptr<const Sprite> Sprite::Load(const std::string& path) {
     return std::make_shared<const Sprite>(AssetName(p), size, settings.pixelsPerUnit,
                                           settings.pivot, std::move(png));
   });
+}
+
+std::shared_ptr<const Sprite> Sprite::StandIn(const std::string& path) {
+  return StandInCached<Sprite>(path, [](const std::string& p) {
+    return std::make_shared<const Sprite>(AssetName(p), kStandInSize, kDefaultPixelsPerUnit,
+                                          Vec2{0.5f, 0.5f}, std::string(StandInPng()));
+  });
+}
+
+std::string_view Sprite::StandInPng() {
+  return {kStandInPng, sizeof kStandInPng - 1};
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // the pivot is the picture's origin as a fraction of its size from the bottom left.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/base/math.h"
 #include "platform/world/bounds.h"
@@ -21,6 +22,12 @@ class Sprite {
          Vec2 pivot = {0.5f, 0.5f}, std::string png = {});
   // Loaded once per path; a missing or malformed file is a DataError naming the path.
   static std::shared_ptr<const Sprite> Load(const std::string& path);
+  // What a scene's picture field takes when its file is missing or malformed: a magenta and
+  // dark grey checkerboard of 64 x 64 pixels, named after the file, that no one takes for art.
+  static std::shared_ptr<const Sprite> StandIn(const std::string& path);
+  static constexpr const char* kStandIn = "a checkerboard stands in for it";
+  // The stand-in's PNG file, for a drawing backend that cannot decode a picture's own.
+  static std::string_view StandInPng();
 
   const std::string& Name() const { return name_; }
   Vec2Int PixelSize() const { return pixelSize_; }

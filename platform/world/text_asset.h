@@ -11,6 +11,10 @@ class TextAsset {
       : name_(std::move(name)), text_(std::move(text)), path_(std::move(path)) {}
   // Path relative to the assets folder; a missing file is a DataError naming the path.
   static std::shared_ptr<const TextAsset> Load(const std::string& path);
+  // What a scene's text field takes when its file cannot be read: nothing, as when the scene
+  // names none (the component then goes on without it).
+  static std::shared_ptr<const TextAsset> StandIn(const std::string&) { return nullptr; }
+  static constexpr const char* kStandIn = "the field is left empty";
 
   const std::string& Name() const { return name_; }
   const std::string& Text() const { return text_; }

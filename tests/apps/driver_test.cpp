@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/solver/solver.h"
 #include "platform/ads_network/ad_network.h"
 #include "platform/ads_network/ad_unit_directory.h"
+#include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
@@ -360,6 +362,112 @@ TEST_F(DriverTest, AStartSceneThatCannotOpenIsReported) {
   EXPECT_TRUE(StartsWith(lines[lines.size() - 2], "[error] ")) << "the log says why";
   EXPECT_EQ(lines.back(), "error: cannot open the start scene Nowhere (see the log above)");
   EXPECT_FALSE(d->Execute("state"));
+}
+
+// The game on a copy of the shipped assets with one file changed: ZORVAN_ASSETS_DIR points at
+// the copy for the test and is put back after it.
+class ChangedAssetsTest : public DriverTest {
+ protected:
+  ChangedAssetsTest() {
+    if (const char* before = std::getenv("ZORVAN_ASSETS_DIR")) saved = before;
+  }
+  ~ChangedAssetsTest() override {
+    d.reset();
+    if (saved) {
+      setenv("ZORVAN_ASSETS_DIR", saved->c_str(), 1);
+    } else {
+      unsetenv("ZORVAN_ASSETS_DIR");
+    }
+  }
+  // A fresh game (data folder and assets of its own) on the assets less or with `file` changed:
+  // removed when `text` is empty, else written with it.
+  void StartWith(const std::string& name, const std::string& file, const std::string& text) {
+    d.reset();
+    out.str("");
+    const fs::path dir = root / name;
+    fs::create_directories(dir / "data");
+    setenv("ZORVAN_DATA_DIR", (dir / "data").c_str(), 1);
+    fs::copy(saved ? fs::path(*saved) : engine::AssetsDir(), dir / "assets",
+             fs::copy_options::recursive);
+    if (text.empty()) {
+      ASSERT_TRUE(fs::remove(dir / "assets" / file)) << file;
+    } else {
+      std::ofstream(dir / "assets" / file, std::ios::binary | std::ios::trunc) << text;
+    }
+    setenv("ZORVAN_ASSETS_DIR", (dir / "assets").c_str(), 1);
+    ASSERT_TRUE(Start()) << out.str();
+  }
+  // The log lines so far that name `what`.
+  std::vector<std::string> LinesNaming(const std::string& what) {
+    std::vector<std::string> found;
+    for (const auto& l : SplitLines(out.str())) {
+      if (StartsWith(l, "[") && l.find(what) != std::string::npos) found.push_back(l);
+    }
+    return found;
+  }
+  std::optional<std::string> saved;
+};
+
+// A missing or damaged sound, picture, clip or text takes its stand-in with one line naming the
+// file, and the game plays on; so do a mode without levels and a missing settings file.
+TEST_F(ChangedAssetsTest, AMissingOrDamagedFileIsOneLineAndTheGamePlaysOn) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string text;  // "" removes the file
+    std::string line;  // the start of the one line naming the file
+    bool play;         // also plays into Easy level 1
+  };
+  const std::vector<Case> cases = {
+      {"a missing sound", "sounds/click.wav", "", "[error] sounds/click.wav: cannot read ", true},
+      {"a missing picture", "sprites/ui/panel.png", "",
+       "[error] sprites/ui/panel.png: cannot read ", true},
+      {"a missing clip", "anim/PanelShow.json", "", "[error] anim/PanelShow.json: cannot read ",
+       true},
+      {"a damaged ball picture", "sprites/balls/flat/ball_00.png", "not a picture",
+       "[error] sprites/balls/flat/ball_00.png: not a PNG file", true},
+      {"no level times", "levels/LevelTime.json", "", "[error] levels/LevelTime.json: cannot read ",
+       true},
+      {"no Easy levels", "levels/Easy.json", R"({"levels":[]})",
+       "[warning] levels/Easy.json: the file lists no levels, so Easy has none to play", false},
+      {"no settings file", "settings/Zorvan_GameSettings.json", "",
+       "[error] game settings: settings/Zorvan_GameSettings.json: cannot read ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(std::string(c.name), c.file, c.text);
+    if (HasFatalFailure()) return;
+    if (c.play) {
+      ToEasyLevelOne();
+      if (HasFatalFailure()) return;
+      EXPECT_FALSE(State()["board"].is_null());
+    } else {
+      ToMenu();
+      if (HasFatalFailure()) return;
+    }
+    const auto lines = LinesNaming(c.file);
+    ASSERT_EQ(lines.size(), 1u) << out.str();
+    EXPECT_TRUE(StartsWith(lines[0], c.line)) << lines[0];
+  }
+}
+
+// Without the menu scene the splash stays, says so once, and the game goes on answering: the
+// loading panel does not cover it.
+TEST_F(ChangedAssetsTest, WithoutTheMenuSceneTheSplashStaysAndSaysSoOnce) {
+  StartWith("no menu", "scenes/Zorvan_MainMenu.json", "");
+  ASSERT_TRUE(StartsWith(Answer("press Yes"), "ok pressed \"Yes\" on policyYes")) << out.str();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(StartsWith(Answer("wait 10"), "ok "));
+  const Json state = State();
+  EXPECT_EQ(state["scene"], "Zorvan_Start");
+  EXPECT_EQ(Panel(state, "LoadingPanel"), "");
+  const auto lines = LinesNaming("Zorvan_MainMenu");
+  ASSERT_EQ(lines.size(), 1u) << out.str();
+  EXPECT_TRUE(StartsWith(lines[0],
+                         "[error] cannot open scene 'Zorvan_MainMenu': "
+                         "scenes/Zorvan_MainMenu.json: cannot read "))
+      << lines[0];
+  EXPECT_NE(lines[0].find("; the game stays on 'Zorvan_Start'"), std::string::npos) << lines[0];
+  EXPECT_FALSE(d->Ended());
 }
 
 TEST(DriverProgram, BadOptionsGiveTheUsage) {

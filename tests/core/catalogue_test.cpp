@@ -147,6 +147,26 @@ TEST_F(CatalogueTest, EveryBrokenLevelFileGivesOneErrorLineAndTheOtherModesPlay)
       {"map null", File({LevelText(1, "null")}), 0, at + "levels[0]: the level has no \"map\""},
       {"no balls", File({LevelText(1, R"([{"values": []}, {}])")}), 0,
        at + "levels[0].map: no balls: nothing can be moved, so the level can never be won"},
+      // Counts that rule out a win; the extra member sends the second file to the general
+      // reader, the others are read on the plain path first.
+      {"a group over capacity",
+       File({LevelText(1, kBoard), LevelText(2, R"([{"values": [0, 0, 1]}, {"values": [0, 0, 0]},
+            {"values": [1]}, {}])")}),
+       1,
+       at + "levels[1].map: group 0 has 5 balls, more than a holder takes (4), so the level "
+            "can never be won"},
+      {"a group over capacity, off the plain path",
+       File({LevelText(1, kBoard),
+             R"({"no": 2, "name": "x", "map": [{"values": [3, 3, 3]}, {"values": [3, 3]}, {}]})"}),
+       1, at + "levels[1].map: group 3 has 5 balls"},
+      {"more groups than holders",
+       File({LevelText(1, R"([{"values": [0, 1]}, {"values": [2, 0]}])")}), 0,
+       at + "levels[0].map: 3 groups of balls on 2 holders: each group needs a holder of its own, "
+            "so the level can never be won"},
+      {"every holder full and mixed",
+       File({LevelText(1, R"([{"values": [0, 0, 0, 1]}, {"values": [1, 1, 1, 0]}])")}), 0,
+       at + "levels[0].map: every holder is full: no ball can be moved, so the level can never "
+            "be won"},
       {"level not an object", File({LevelText(1, kBoard), "[1]"}), 1,
        at + "levels[1]: expected a level object, got an array of 1"},
       {"negative ball id", File({LevelText(1, R"([{"values": [0, -1]}, {}])")}), 0,

@@ -40,7 +40,11 @@ TEST(LevelFileReader, UnusualButValidFilesReadAsTheGeneralReaderReadsThem) {
       {"an unknown member",
        R"({"levels": [{"no": 1, "extra": [1, {}], "map": [{"values": [0]}]}]})"},
       {"a member name with an escape", R"({"levels": [{"n\u006f": 1, "map": [{"values": [0]}]}]})"},
-      {"minus zero", R"({"levels": [{"no": 1, "map": [{"values": [-0, 1]}]}]})"},
+      {"minus zero", R"({"levels": [{"no": 1, "map": [{"values": [-0, 1]}, {}]}]})"},
+      {"every holder full and sorted",
+       R"({"levels": [{"no": 1, "map": [{"values": [1, 1, 1, 1]}, {"values": [0, 0, 0, 0]}]}]})"},
+      {"groups short of a full holder",
+       R"({"levels": [{"no": 1, "map": [{"values": [0, 1, 0]}, {"values": [1]}, {}]}]})"},
       {"a byte order mark",
        "\xEF\xBB\xBF{\"levels\": [{\"no\": 1, \"map\": [{\"values\": [2]}]}]}"},
   };
@@ -85,7 +89,7 @@ TEST(LevelFileReader, ShapesOffThePlainPathKeepTheirPreciseMessages) {
 // every place): when ReadLevelFile reports no problem, the general reader reads the same levels.
 TEST(LevelFileReader, NoSmallChangeOfAPlainFileIsReadDifferentlyFromTheGeneralReader) {
   const std::string base =
-      "{\"levels\":[\n{\"no\":1,\"map\":[{\"values\":[0,1,15,9]},{\"values\":[1,0]},{}]},\n"
+      "{\"levels\":[\n{\"no\":1,\"map\":[{\"values\":[0,1,15,9]},{\"values\":[1,0]},{},{}]},\n"
       "{\"no\": 2, \"map\": [{\"values\": [10]}, {\"values\": []}]}]}";
   const std::string alphabet = "{}[],:\" \n019-.eEx\\";
   std::vector<std::string> texts;

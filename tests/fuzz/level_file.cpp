@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,13 +60,24 @@ bool KeepsTheRules(const Level& level, size_t position, const LevelLimits& limit
   if (level.no != static_cast<int64_t>(position) + 1) return false;
   if (level.map.empty() || static_cast<int64_t>(level.map.size()) > limits.maxHolders) return false;
   size_t balls = 0;
+  std::map<int32_t, int64_t> groups;
+  bool full = true, sorted = true;
   for (const auto& column : level.map) {
     if (static_cast<int64_t>(column.values.size()) > limits.holderCapacity) return false;
     for (int32_t v : column.values) {
       if (v < 0 || v > MAX_GROUP_ID) return false;
+      ++groups[v];
+      sorted = sorted && v == column.values.front();
     }
     balls += column.values.size();
+    full = full && static_cast<int64_t>(column.values.size()) == limits.holderCapacity;
   }
+  // Counts that rule out a win: a group larger than a holder, more groups than holders, a full
+  // board that is not sorted (with groups no larger than a holder, full and sorted is won).
+  for (const auto& [group, count] : groups) {
+    if (count > limits.holderCapacity) return false;
+  }
+  if (groups.size() > level.map.size() || (full && !sorted)) return false;
   return balls > 0;
 }
 

@@ -234,11 +234,54 @@ TEST_F(WorldServicesTest, SceneDescriptionBindsWorldComponentsAndTapsReachShapes
   EXPECT_EQ(hit->GetObject(), tube);
 
   AddScene("broken", R"({"objects": [{"id": "x", "components": [
-    {"type": "SpriteRenderer", "fields": {"sprite": "sprites/missing.png"}}]}]})");
+    {"type": "SpriteRenderer", "fields": {"sprite": 7}}]}]})");
   engine::LogCapture log;
-  EXPECT_FALSE(eng.LoadSceneNow("broken"));
+  EXPECT_FALSE(eng.LoadSceneNow("broken")) << "a field of the wrong kind is still an error";
   EXPECT_TRUE(log.Contains("scenes/broken.json")) << log.Texts().front();
-  EXPECT_TRUE(log.Contains("sprites/missing.png"));
+}
+
+// A scene whose picture, sound or clip file is missing or damaged opens with a stand-in for it:
+// one error line per file, naming it and where the scene names it.
+TEST_F(WorldServicesTest, AMissingOrDamagedAssetOfASceneTakesItsStandIn) {
+  Register("sounds/bad.wav", "RIFF\x10\0\0\0WAVEjunk");
+  AddScene("gaps", R"({"objects": [
+    {"id": "a", "components": [
+      {"type": "SpriteRenderer", "fields": {"sprite": "sprites/missing.png"}},
+      {"type": "AudioSource", "fields": {"clip": "sounds/bad.wav", "playOnEnable": true}},
+      {"type": "Animator", "fields": {"states": [{"name": "Grow", "clip": "anim/none.json"}]}}]},
+    {"id": "b", "components": [
+      {"type": "SpriteRenderer", "fields": {"sprite": "sprites/missing.png"}}]}]})");
+  engine::LogCapture log;
+  ASSERT_TRUE(eng.LoadSceneNow("gaps"));
+  const auto picture = eng.FindObject("a")->GetComponent<engine::SpriteRenderer>()->GetSprite();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Name(), "missing");
+  EXPECT_EQ(picture->PixelSize(), (engine::Vec2Int{64, 64}));
+  EXPECT_EQ(engine::ReadPngSize(picture->Png(), "stand-in"), (engine::Vec2Int{64, 64}))
+      << "a picture a drawing backend shows";
+  EXPECT_EQ(eng.FindObject("b")->GetComponent<engine::SpriteRenderer>()->GetSprite(), picture);
+  ASSERT_EQ(Audio().Played().size(), 1u) << "the sound plays, as silence";
+  EXPECT_EQ(Audio().Played()[0].clip, "bad");
+  auto* anim = eng.FindObject("a")->GetComponent<engine::Animator>();
+  ASSERT_TRUE(anim->HasState("Grow"));
+  const Vec3 scale = eng.FindObject("a")->LocalScale();
+  anim->Play("Grow");
+  eng.Step();
+  eng.Step();
+  EXPECT_EQ(eng.FindObject("a")->LocalScale(), scale) << "the stand-in clip changes nothing";
+
+  const std::string scene = "(scenes/gaps.json: at object 'a'.";
+  const std::vector<std::string> lines = {
+      "sprites/missing.png: cannot read ", scene + "SpriteRenderer.sprite); a checkerboard",
+      "sounds/bad.wav: not a WAV file",    scene + "AudioSource.clip); it plays silence",
+      "anim/none.json: cannot read ",      scene + "Animator.states[0].clip); it plays as a clip"};
+  for (const auto& part : lines) EXPECT_TRUE(log.Contains(part)) << part;
+  EXPECT_EQ(log.Count(""), 3u) << "one line a file, though two objects name the picture";
+
+  EXPECT_NE(LoadError([] { engine::Sprite::Load("sprites/missing.png"); }), "")
+      << "a load of the path itself still reads the file";
+  ASSERT_TRUE(eng.LoadSceneNow("gaps"));
+  EXPECT_EQ(log.Count(""), 3u) << "said once a game run";
 }
 
 TEST_F(WorldServicesTest, DrawListIsBackToFrontAndLeavesOutWhatIsNotSeen) {

@@ -116,6 +116,27 @@ TEST(SoftwareRender, SpriteLandsAtItsWorldPlaceTheRightWayRound) {
   }
 }
 
+// A picture whose file is missing (the stand-in) and one whose pixels do not decode (its header
+// reads) both show the magenta and grey checkerboard, so a gap is seen on screen.
+TEST(SoftwareRender, AMissingOrUndecodablePictureShowsTheCheckerboard) {
+  constexpr Rgb kMagenta{255, 0, 255}, kGrey{32, 32, 32};
+  const auto standIn = engine::Sprite::StandIn("sprites/none.png");
+  const engine::Sprite standInAt10("none", {20, 20}, 10, {0.5f, 0.5f}, standIn->Png());
+  const engine::Sprite damaged("damaged", {20, 20}, 10, {0.5f, 0.5f}, QuadrantPng().substr(0, 60));
+  for (const engine::Sprite* sprite : {&standInAt10, &damaged}) {
+    engine::LogCapture log;
+    DrawList list = View();
+    list.items.push_back(
+        {sprite, Mat4::TRS({2, 2, 0}, {}, Vec3::One()), {1, 1, 1, 1}, false, false, false, 0});
+    const PixelBuffer p = Render(list);
+    // Squares of 5 pixels from (60, 20): magenta in the top left corner.
+    EXPECT_EQ(At(p, 62, 22), kMagenta) << sprite->Name();
+    EXPECT_EQ(At(p, 67, 22), kGrey) << sprite->Name();
+    EXPECT_EQ(At(p, 67, 27), kMagenta) << sprite->Name();
+    EXPECT_EQ(log.Count("cannot decode"), sprite == &damaged ? 1u : 0u) << sprite->Name();
+  }
+}
+
 TEST(SoftwareRender, TintsAndSilhouettesMultiplyThePicture) {
   DrawList list = View();
   // Tinted half red at world (-2, 2); a silhouette in green at world (-2, -2).

@@ -18,6 +18,8 @@ void Zorvan_Splash::Visit(engine::FieldVisitor& v) {
 }
 
 void Zorvan_Splash::OnStart() {
+  // A missing or broken settings file is told at start-up, not first at the privacy button.
+  (void)Zorvan_GameSettings::Default();
   if (PrefKeys::ReadFlag(PrefKeys::HAVE_SETUP_CONSENT)) {
     ShowLoadingAndSchedule();
   } else {
