@@ -21,6 +21,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
 #include "platform/ads_network/ad_unit_directory.h"
+#include "platform/base/line_text.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
@@ -251,8 +252,10 @@ Driver::~Driver() {
 }
 
 void Driver::Write(std::string_view line) {
+  // An answer echoes what the command said: control bytes and broken UTF-8 in it are escaped, so
+  // the answer stays one line (log lines come escaped already).
   std::lock_guard lock(outMutex_);
-  out_ << line << '\n';
+  out_ << engine::OneLine(line) << '\n';
   out_.flush();
 }
 

@@ -3,7 +3,9 @@
 // line and answers each with one line, "ok ..." or "error: <reason>", then goes on. The engine's
 // log lines ("[info] ...", "[warning] ...", "[error] ...") go to the same output as they are
 // logged, so they stand in order before the answer of the command that caused them. Every line
-// is flushed as it is written.
+// is flushed as it is written. Answers and log lines are single lines: control bytes (a newline
+// in a message, a carriage return or escape echoed from a command) and bytes that are not UTF-8
+// are written escaped ("\n", "\x1b", "\xff"; platform/base/line_text.h).
 //
 //   frames N     advance N frames (0 to 1,000,000)
 //   wait S       advance S seconds of game time, in whole frames (1/60 s each)
