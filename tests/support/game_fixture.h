@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "ads/service/AdmobAdsManagerZV.h"
@@ -17,6 +18,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
+#include "support/scoped_env.h"
 #include "ui/Registration.h"
 
 namespace testsupport {
@@ -35,13 +37,14 @@ class GameTest : public EngineTest {
               (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    setenv("ZORVAN_DATA_DIR", dataDir.c_str(), 1);
+    dataEnv = std::make_unique<ScopedEnv>("ZORVAN_DATA_DIR", dataDir.string());
     engine::OpenPrefs(dataDir / "prefs.sqlite3");
     PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
   }
   ~GameTest() override { engine::ClosePrefs(); }
 
   std::filesystem::path dataDir;
+  std::unique_ptr<ScopedEnv> dataEnv;
 };
 
 }  // namespace testsupport
