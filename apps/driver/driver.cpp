@@ -454,7 +454,7 @@ std::string Driver::Press(const std::string& label) {
   std::string why;
   if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
     const std::string name = b->GetObject()->Name();
-    if (!engine::UiQuery::PressButton(label, why)) return "error: " + why;
+    if (!engine::UiQuery::TapButton(label, why)) return "error: " + why;
     StepFrames(1);
     return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
   }
@@ -462,8 +462,7 @@ std::string Driver::Press(const std::string& label) {
   for (const auto& k : Clickables(*engine_)) {
     const engine::Text* t = k.Label();
     if (k.button != nullptr || t == nullptr || t->GetText() != label) continue;
-    if (!engine::UiQuery::Reachable(*k.object, why)) return "error: " + why;
-    engine::ClickObject(*k.object);
+    if (!engine::UiQuery::TapObject(*k.object, why)) return "error: " + why;
     StepFrames(1);
     return "ok pressed " + Quoted(label) + " on " + k.object->Name() + ", " + Clock();
   }
@@ -488,7 +487,7 @@ std::string Driver::Click(const std::string& name) {
   if (name.empty()) return "error: click needs an object's name: click NAME";
   if (std::string covered = AdInTheWay(); !covered.empty()) return covered;
   std::string why;
-  if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
+  if (!engine::UiQuery::TapNamed(name, why)) return "error: " + why;
   StepFrames(1);
   return "ok clicked " + Quoted(name) + ", " + Clock();
 }
@@ -773,7 +772,7 @@ std::string Driver::HelpButton(const char* object, const char* command, const st
   if (Zorvan_LevelManager::Instance() == nullptr)
     return "error: no board in scene " + engine_->ActiveSceneName();
   std::string why;
-  if (!engine::UiQuery::ClickNamed(object, why)) return "error: " + why;
+  if (!engine::UiQuery::TapNamed(object, why)) return "error: " + why;
   StepFrames(1);
   std::string answer = std::string("ok ") + command + ": ";
   const Zorvan_PopUpPanel* popUp = Zorvan_SharedUIManager::Instance() != nullptr

@@ -12,9 +12,10 @@
 //   tap X Y      pointer down and up at a point of the 1080 x 1920 reference screen (origin top
 //                left); runs the frame that reads it
 //   holder K     tap the centre of holder K of the board (0-based, the level's map order)
-//   press TEXT   click the active, interactable button whose label is TEXT (the topmost), or
+//   press TEXT   tap the active, interactable button whose label is TEXT (the topmost), or
 //                else a clickable labelled so (a level tile by its number), when a player could
-//                reach it (nothing in front)
+//                reach it (nothing in front): a tap at its centre, read in the frame it runs, so
+//                what it starts is timed as after tap
 //   click NAME   the same for the button or clickable on the object named NAME
 //   key NAME     press and release a key ("escape", "c", "space", ...)
 //   where TEXT   "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as

@@ -18,12 +18,14 @@
 
 #include "core/solver/board.h"
 #include "core/solver/solver.h"
+#include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
 #include "platform/ads_network/ad_unit_directory.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -68,11 +70,11 @@ std::vector<zorvan::solver::Move> Solution(const Json& state) {
 class DriverTest : public ::testing::Test {
  protected:
   DriverTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / "zorvan_driver_tests" / info->name();
+    // The game's process-wide state as a fresh program has it.
+    TimeManager::Timeover = true;
+    AdmobAdsManagerZV::ResetProcessState();
     fs::remove_all(root);
     fs::create_directories(root / "data");
-    setenv("ZORVAN_DATA_DIR", (root / "data").c_str(), 1);
   }
 
   bool Start(driver::DriverOptions options = {}) {
@@ -131,10 +133,13 @@ class DriverTest : public ::testing::Test {
              Panel(s, "tutorialPanel") == "Show";
     }));
     ASSERT_TRUE(StartsWith(Answer("press Got it"), "ok"));
-    ASSERT_TRUE(Until([](const Json& s) { return s["Timeover"] == false; }));
+    ASSERT_TRUE(Until(
+        [](const Json& s) { return s["Timeover"] == false && Panel(s, "tutorialPanel").empty(); }));
   }
 
-  fs::path root;
+  fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_tests" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  testsupport::ScopedEnv dataDir{"ZORVAN_DATA_DIR", (root / "data").string()};
   std::ostringstream out;
   std::unique_ptr<driver::Driver> d;
 };
