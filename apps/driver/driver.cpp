@@ -127,7 +127,18 @@ const char* ShowStateName(Zorvan_ShowState s) {
   return "?";
 }
 
-const char* ControllerStateName(Zorvan_LevelManager::State s) {
+// The time-is-up card when it is open, else nothing.
+const engine::Object* OpenTimeUpCard() {
+  const engine::Object* card =
+      TimeManager::LevelFailPanel ? TimeManager::LevelFailPanel() : nullptr;
+  return card != nullptr && card->ActiveInHierarchy() ? card : nullptr;
+}
+
+// The board's state as the player meets it: "TimeOver" while the time-is-up card stands over a
+// board the controller still plays, else the controller's state.
+const char* BoardStateName(const Zorvan_LevelManager& level) {
+  const Zorvan_LevelManager::State s = level.CurrentState();
+  if (s == Zorvan_LevelManager::State::Playing && OpenTimeUpCard() != nullptr) return "TimeOver";
   switch (s) {
     case Zorvan_LevelManager::State::None:
       return "None";
@@ -419,7 +430,7 @@ std::string Driver::Holder(const std::string& rest) {
     for (size_t i = 0; i < holders.size(); ++i) {
       if (holders[i] && holders[i]->IsPending()) selected = std::to_string(i);
     }
-    answer += ", selected " + selected + ", " + ControllerStateName(level->CurrentState());
+    answer += ", selected " + selected + ", " + BoardStateName(*level);
   }
   return answer + ", " + Clock();
 }
@@ -561,6 +572,9 @@ std::string Driver::State() {
     panels.push_back(
         {{"name", p->GetObject()->Name()}, {"state", ShowStateName(p->CurrentShowState())}});
   }
+  // The time-is-up card is a plain object, open while it is active.
+  if (const engine::Object* card = OpenTimeUpCard())
+    panels.push_back({{"name", card->Name()}, {"state", ShowStateName(Zorvan_ShowState::Show)}});
   j["panels"] = std::move(panels);
 
   Json texts = Json::array();
@@ -593,7 +607,7 @@ std::string Driver::State() {
     }
     board = {{"mode", std::string(GameModeName(level->GameMode()))},
              {"level", level->Level().no},
-             {"state", ControllerStateName(level->CurrentState())},
+             {"state", BoardStateName(*level)},
              {"selected", selected},
              {"undo", level->HaveUndo()},
              {"capacity", level->CurrentBoard().capacity},
@@ -616,9 +630,16 @@ std::string Driver::State() {
   }
   j["board"] = std::move(board);
 
+  // What the player sees of the timer: its text while it is on screen (null while it is hidden or
+  // shows nothing, as before its first running frame), and whether it counts down.
   Json timer;  // null without a level timer
   if (const auto* t = engine_->FindObjectOfType<TimeManager>()) {
-    timer = {{"text", TimeManager::FormatTimeLeft(t->CurrentTime())},
+    const engine::Text* shown = t->TimeCounterText();
+    const auto active = engine::UiQuery::ActiveTexts();
+    if (std::find(active.begin(), active.end(), shown) == active.end()) shown = nullptr;
+    timer = {{"shown", shown != nullptr},
+             {"text", shown != nullptr ? Json(shown->GetText()) : Json()},
+             {"running", !TimeManager::Timeover && TimeManager::IsTimerEnabled()},
              {"seconds", std::round(t->CurrentTime() * 1e4) / 1e4}};
   }
   j["timer"] = std::move(timer);

@@ -22,8 +22,10 @@
 //                press finds it, or else to click the object named TEXT, when a player could;
 //                "where holder K" the same for holder K (an error while a panel in front would
 //                take the tap). Runs no frame
-//   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
-//                stored preferences
+//   state        "ok " and one JSON object: scene, panels (the time-is-up card among them while it
+//                is open), texts, buttons, board (its state "TimeOver" under that card), timer
+//                (shown, its text as shown or null, running, seconds left), coins, stored
+//                preferences
 //   shot PATH    save the frame as a PNG file, drawn by the software renderer
 //   ad-unit FORMAT TIER ANSWER
 //                what the ad network's units answer from now on: FORMAT interstitial, video,
