@@ -463,10 +463,11 @@ std::string Driver::Press(const std::string& label) {
   if (label.empty()) return "error: press needs a button's label: press TEXT";
   if (std::string why = AdInTheWay(); !why.empty()) return why;
   std::string why;
-  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
-    const std::string name = b->GetObject()->Name();
-    if (!engine::UiQuery::TapButton(label, why)) return "error: " + why;
-    StepFrames(1);
+  if (engine::UiQuery::FindButtonByLabel(label) != nullptr) {
+    engine::Object* aimed = engine::UiQuery::TapButton(label, why);
+    if (aimed == nullptr) return "error: " + why;
+    const std::string name = aimed->Name();
+    if (std::string missed = RunTap(*aimed); !missed.empty()) return missed;
     return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
   }
   // No button: a clickable labelled so, such as a level tile by its number.
@@ -474,8 +475,9 @@ std::string Driver::Press(const std::string& label) {
     const engine::Text* t = k.Label();
     if (k.button != nullptr || t == nullptr || t->GetText() != label) continue;
     if (!engine::UiQuery::TapObject(*k.object, why)) return "error: " + why;
-    StepFrames(1);
-    return "ok pressed " + Quoted(label) + " on " + k.object->Name() + ", " + Clock();
+    const std::string name = k.object->Name();
+    if (std::string missed = RunTap(*k.object); !missed.empty()) return missed;
+    return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
   }
   engine::UiQuery::PressButton(label, why);
   if (why.rfind("no active button", 0) != 0) return "error: " + why;
@@ -498,9 +500,20 @@ std::string Driver::Click(const std::string& name) {
   if (name.empty()) return "error: click needs an object's name: click NAME";
   if (std::string covered = AdInTheWay(); !covered.empty()) return covered;
   std::string why;
-  if (!engine::UiQuery::TapNamed(name, why)) return "error: " + why;
-  StepFrames(1);
+  engine::Object* aimed = engine::UiQuery::TapNamed(name, why);
+  if (aimed == nullptr) return "error: " + why;
+  if (std::string missed = RunTap(*aimed); !missed.empty()) return missed;
   return "ok clicked " + Quoted(name) + ", " + Clock();
+}
+
+std::string Driver::RunTap(const engine::Object& target) {
+  const engine::Ref<engine::Object> aimed = target.GetRef();
+  const std::string name = target.Name();
+  const uint64_t clicks = engine::RoutedClickCount();
+  StepFrames(1);
+  if (engine::RoutedClickCount() > clicks && engine::LastRoutedClickWas(aimed)) return {};
+  return "error: the tap on " + Quoted(name) +
+         " did not click it: what was there changed before the frame read the tap, " + Clock();
 }
 
 std::string Driver::Key(const std::string& rest) {
@@ -793,8 +806,9 @@ std::string Driver::HelpButton(const char* object, const char* command, const st
   if (Zorvan_LevelManager::Instance() == nullptr)
     return "error: no board in scene " + engine_->ActiveSceneName();
   std::string why;
-  if (!engine::UiQuery::TapNamed(object, why)) return "error: " + why;
-  StepFrames(1);
+  engine::Object* aimed = engine::UiQuery::TapNamed(object, why);
+  if (aimed == nullptr) return "error: " + why;
+  if (std::string missed = RunTap(*aimed); !missed.empty()) return missed;
   std::string answer = std::string("ok ") + command + ": ";
   const Zorvan_PopUpPanel* popUp = Zorvan_SharedUIManager::Instance() != nullptr
                                        ? Zorvan_SharedUIManager::PopUpPanel()

@@ -15,7 +15,8 @@
 //   press TEXT   tap the active, interactable button whose label is TEXT (the topmost), or
 //                else a clickable labelled so (a level tile by its number), when a player could
 //                reach it (nothing in front): a tap at its centre, read in the frame it runs, so
-//                what it starts is timed as after tap
+//                what it starts is timed as after tap; an error when that frame's tap did not
+//                click it (what was there changed first)
 //   click NAME   the same for the button or clickable on the object named NAME
 //   key NAME     press and release a key ("escape", "c", "space", ...)
 //   where TEXT   "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as
@@ -69,6 +70,7 @@
 
 namespace engine {
 class Engine;
+class Object;
 struct DrawList;
 }  // namespace engine
 
@@ -147,6 +149,10 @@ class Driver {
   // An error when a full-screen ad covers the game, else empty.
   std::string AdInTheWay() const;
 
+  // Runs the frame that reads a tap queued on `target`: empty when the tap clicked it, else an
+  // error (what was there changed before the frame read the tap: a scene change, a dialog
+  // going, an ad in front).
+  std::string RunTap(const engine::Object& target);
   // Runs up to n frames, fewer when the game asks to quit; the number run.
   long StepFrames(long n);
   // Taps the middle of the object and runs the frame; the answer's text after "ok ".

@@ -105,9 +105,11 @@ bool ClickReachable(Object& o, std::string_view what, std::string& error, bool t
   return true;
 }
 
-bool PressLabelled(std::string_view text, std::string& error, bool tap) {
+// The object clicked or aimed at, or nothing with the reason.
+Object* PressLabelled(std::string_view text, std::string& error, bool tap) {
   if (Button* b = UiQuery::FindButtonByLabel(text)) {
-    return ClickReachable(*b->GetObject(), "the button labelled " + Quoted(text), error, tap);
+    Object* o = b->GetObject();
+    return ClickReachable(*o, "the button labelled " + Quoted(text), error, tap) ? o : nullptr;
   }
   for (const UiNode& n : Laid()) {
     for (const auto& c : n.object->Components()) {
@@ -115,15 +117,15 @@ bool PressLabelled(std::string_view text, std::string& error, bool tap) {
       if (b != nullptr && b->IsActiveAndEnabled() && b->Label() != nullptr &&
           b->Label()->GetText() == text) {
         error = "the button labelled " + Quoted(text) + " is not interactable";
-        return false;
+        return nullptr;
       }
     }
   }
   error = "no active button labelled " + Quoted(text);
-  return false;
+  return nullptr;
 }
 
-bool ClickByName(std::string_view name, std::string& error, bool tap) {
+Object* ClickByName(std::string_view name, std::string& error, bool tap) {
   Object* target = nullptr;
   bool anyActive = false;
   for (const UiNode& n : Laid()) {
@@ -143,9 +145,9 @@ bool ClickByName(std::string_view name, std::string& error, bool tap) {
     } else {
       error = Quoted(name) + " has no button or clickable";
     }
-    return false;
+    return nullptr;
   }
-  return ClickReachable(*target, Quoted(name), error, tap);
+  return ClickReachable(*target, Quoted(name), error, tap) ? target : nullptr;
 }
 
 }  // namespace
@@ -171,18 +173,18 @@ Button* UiQuery::FindButtonByLabel(std::string_view text) {
 }
 
 bool UiQuery::PressButton(std::string_view text, std::string& error) {
-  return PressLabelled(text, error, false);
+  return PressLabelled(text, error, false) != nullptr;
 }
 
 bool UiQuery::ClickNamed(std::string_view name, std::string& error) {
-  return ClickByName(name, error, false);
+  return ClickByName(name, error, false) != nullptr;
 }
 
-bool UiQuery::TapButton(std::string_view text, std::string& error) {
+Object* UiQuery::TapButton(std::string_view text, std::string& error) {
   return PressLabelled(text, error, true);
 }
 
-bool UiQuery::TapNamed(std::string_view name, std::string& error) {
+Object* UiQuery::TapNamed(std::string_view name, std::string& error) {
   return ClickByName(name, error, true);
 }
 

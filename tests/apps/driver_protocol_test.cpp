@@ -94,4 +94,25 @@ TEST_F(DriverProtocolTest, WhatPressAndClickStartIsTimedAsAfterATap) {
   }
 }
 
+// A tap that press or click queued but that the frame did not deliver to its target (here the
+// scene changes first) is an error, not an "ok".
+TEST_F(DriverProtocolTest, PressAndClickSayWhenTheTapDidNotClickTheTarget) {
+  AddScene("empty", R"({"objects": []})");
+  for (const char* command : {"press Start", "click start"}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(eng.LoadSceneNow("start"));
+    eng.LoadScene("empty");  // at the start of the next frame
+    const auto answer = Send(command);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(
+        answer[0].rfind("error: the tap on \"start\" did not click it: what was there changed "
+                        "before the frame read the tap, frame ",
+                        0),
+        0u)
+        << answer[0];
+  }
+  ASSERT_TRUE(eng.LoadSceneNow("start"));
+  EXPECT_EQ(Send("press Start")[0].rfind("ok pressed \"Start\" on start, frame ", 0), 0u);
+}
+
 }  // namespace
