@@ -13,6 +13,7 @@
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
+#include "core/prefs/ConstantsZV.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "core/timer/TimeManager.h"
@@ -31,6 +32,7 @@ class GameTest : public EngineTest {
     Zorvan_LevelManager::LevelCompleted.Clear();
     Zorvan_AudioManager::SoundStateChanged.Clear();
     AdmobAdsManagerZV::ResetProcessState();
+    ConstantsZV::adsRemoteConfigStatus = "1";
     RegisterGameComponents();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::path(::testing::TempDir()) / "zorvan_game_tests" /
