@@ -508,12 +508,14 @@ std::string Driver::Click(const std::string& name) {
 
 std::string Driver::RunTap(const engine::Object& target) {
   const engine::Ref<engine::Object> aimed = target.GetRef();
-  const std::string name = target.Name();
+  // Worded now: the frame may destroy the target.
+  const std::string missed = "error: the tap on " + Quoted(target.Name()) +
+                             " did not click it: what was there changed before the frame read "
+                             "the tap, ";
   const uint64_t clicks = engine::RoutedClickCount();
   StepFrames(1);
   if (engine::RoutedClickCount() > clicks && engine::LastRoutedClickWas(aimed)) return {};
-  return "error: the tap on " + Quoted(name) +
-         " did not click it: what was there changed before the frame read the tap, " + Clock();
+  return missed + Clock();
 }
 
 std::string Driver::Key(const std::string& rest) {
