@@ -21,6 +21,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
 #include "platform/ads_network/ad_unit_directory.h"
+#include "platform/base/line_text.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/random.h"
@@ -126,7 +127,18 @@ const char* ShowStateName(Zorvan_ShowState s) {
   return "?";
 }
 
-const char* ControllerStateName(Zorvan_LevelManager::State s) {
+// The time-is-up card when it is open, else nothing.
+const engine::Object* OpenTimeUpCard() {
+  const engine::Object* card =
+      TimeManager::LevelFailPanel ? TimeManager::LevelFailPanel() : nullptr;
+  return card != nullptr && card->ActiveInHierarchy() ? card : nullptr;
+}
+
+// The board's state as the player meets it: "TimeOver" while the time-is-up card stands over a
+// board the controller still plays, else the controller's state.
+const char* BoardStateName(const Zorvan_LevelManager& level) {
+  const Zorvan_LevelManager::State s = level.CurrentState();
+  if (s == Zorvan_LevelManager::State::Playing && OpenTimeUpCard() != nullptr) return "TimeOver";
   switch (s) {
     case Zorvan_LevelManager::State::None:
       return "None";
@@ -251,8 +263,10 @@ Driver::~Driver() {
 }
 
 void Driver::Write(std::string_view line) {
+  // An answer echoes what the command said: control bytes and broken UTF-8 in it are escaped, so
+  // the answer stays one line (log lines come escaped already).
   std::lock_guard lock(outMutex_);
-  out_ << line << '\n';
+  out_ << engine::OneLine(line) << '\n';
   out_.flush();
 }
 
@@ -416,7 +430,7 @@ std::string Driver::Holder(const std::string& rest) {
     for (size_t i = 0; i < holders.size(); ++i) {
       if (holders[i] && holders[i]->IsPending()) selected = std::to_string(i);
     }
-    answer += ", selected " + selected + ", " + ControllerStateName(level->CurrentState());
+    answer += ", selected " + selected + ", " + BoardStateName(*level);
   }
   return answer + ", " + Clock();
 }
@@ -449,20 +463,21 @@ std::string Driver::Press(const std::string& label) {
   if (label.empty()) return "error: press needs a button's label: press TEXT";
   if (std::string why = AdInTheWay(); !why.empty()) return why;
   std::string why;
-  if (engine::Button* b = engine::UiQuery::FindButtonByLabel(label)) {
-    const std::string name = b->GetObject()->Name();
-    if (!engine::UiQuery::PressButton(label, why)) return "error: " + why;
-    StepFrames(1);
+  if (engine::UiQuery::FindButtonByLabel(label) != nullptr) {
+    engine::Object* aimed = engine::UiQuery::TapButton(label, why);
+    if (aimed == nullptr) return "error: " + why;
+    const std::string name = aimed->Name();
+    if (std::string missed = RunTap(*aimed); !missed.empty()) return missed;
     return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
   }
   // No button: a clickable labelled so, such as a level tile by its number.
   for (const auto& k : Clickables(*engine_)) {
     const engine::Text* t = k.Label();
     if (k.button != nullptr || t == nullptr || t->GetText() != label) continue;
-    if (!engine::UiQuery::Reachable(*k.object, why)) return "error: " + why;
-    engine::ClickObject(*k.object);
-    StepFrames(1);
-    return "ok pressed " + Quoted(label) + " on " + k.object->Name() + ", " + Clock();
+    if (!engine::UiQuery::TapObject(*k.object, why)) return "error: " + why;
+    const std::string name = k.object->Name();
+    if (std::string missed = RunTap(*k.object); !missed.empty()) return missed;
+    return "ok pressed " + Quoted(label) + " on " + name + ", " + Clock();
   }
   engine::UiQuery::PressButton(label, why);
   if (why.rfind("no active button", 0) != 0) return "error: " + why;
@@ -485,9 +500,22 @@ std::string Driver::Click(const std::string& name) {
   if (name.empty()) return "error: click needs an object's name: click NAME";
   if (std::string covered = AdInTheWay(); !covered.empty()) return covered;
   std::string why;
-  if (!engine::UiQuery::ClickNamed(name, why)) return "error: " + why;
-  StepFrames(1);
+  engine::Object* aimed = engine::UiQuery::TapNamed(name, why);
+  if (aimed == nullptr) return "error: " + why;
+  if (std::string missed = RunTap(*aimed); !missed.empty()) return missed;
   return "ok clicked " + Quoted(name) + ", " + Clock();
+}
+
+std::string Driver::RunTap(const engine::Object& target) {
+  const engine::Ref<engine::Object> aimed = target.GetRef();
+  // Worded now: the frame may destroy the target.
+  const std::string missed = "error: the tap on " + Quoted(target.Name()) +
+                             " did not click it: what was there changed before the frame read "
+                             "the tap, ";
+  const uint64_t clicks = engine::RoutedClickCount();
+  StepFrames(1);
+  if (engine::RoutedClickCount() > clicks && engine::LastRoutedClickWas(aimed)) return {};
+  return missed + Clock();
 }
 
 std::string Driver::Key(const std::string& rest) {
@@ -559,6 +587,9 @@ std::string Driver::State() {
     panels.push_back(
         {{"name", p->GetObject()->Name()}, {"state", ShowStateName(p->CurrentShowState())}});
   }
+  // The time-is-up card is a plain object, open while it is active.
+  if (const engine::Object* card = OpenTimeUpCard())
+    panels.push_back({{"name", card->Name()}, {"state", ShowStateName(Zorvan_ShowState::Show)}});
   j["panels"] = std::move(panels);
 
   Json texts = Json::array();
@@ -591,7 +622,7 @@ std::string Driver::State() {
     }
     board = {{"mode", std::string(GameModeName(level->GameMode()))},
              {"level", level->Level().no},
-             {"state", ControllerStateName(level->CurrentState())},
+             {"state", BoardStateName(*level)},
              {"selected", selected},
              {"undo", level->HaveUndo()},
              {"capacity", level->CurrentBoard().capacity},
@@ -614,9 +645,16 @@ std::string Driver::State() {
   }
   j["board"] = std::move(board);
 
+  // What the player sees of the timer: its text while it is on screen (null while it is hidden or
+  // shows nothing, as before its first running frame), and whether it counts down.
   Json timer;  // null without a level timer
   if (const auto* t = engine_->FindObjectOfType<TimeManager>()) {
-    timer = {{"text", TimeManager::FormatTimeLeft(t->CurrentTime())},
+    const engine::Text* shown = t->TimeCounterText();
+    const auto active = engine::UiQuery::ActiveTexts();
+    if (std::find(active.begin(), active.end(), shown) == active.end()) shown = nullptr;
+    timer = {{"shown", shown != nullptr},
+             {"text", shown != nullptr ? Json(shown->GetText()) : Json()},
+             {"running", !TimeManager::Timeover && TimeManager::IsTimerEnabled()},
              {"seconds", std::round(t->CurrentTime() * 1e4) / 1e4}};
   }
   j["timer"] = std::move(timer);
@@ -770,8 +808,9 @@ std::string Driver::HelpButton(const char* object, const char* command, const st
   if (Zorvan_LevelManager::Instance() == nullptr)
     return "error: no board in scene " + engine_->ActiveSceneName();
   std::string why;
-  if (!engine::UiQuery::ClickNamed(object, why)) return "error: " + why;
-  StepFrames(1);
+  engine::Object* aimed = engine::UiQuery::TapNamed(object, why);
+  if (aimed == nullptr) return "error: " + why;
+  if (std::string missed = RunTap(*aimed); !missed.empty()) return missed;
   std::string answer = std::string("ok ") + command + ": ";
   const Zorvan_PopUpPanel* popUp = Zorvan_SharedUIManager::Instance() != nullptr
                                        ? Zorvan_SharedUIManager::PopUpPanel()

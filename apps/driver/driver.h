@@ -3,24 +3,30 @@
 // line and answers each with one line, "ok ..." or "error: <reason>", then goes on. The engine's
 // log lines ("[info] ...", "[warning] ...", "[error] ...") go to the same output as they are
 // logged, so they stand in order before the answer of the command that caused them. Every line
-// is flushed as it is written.
+// is flushed as it is written. Answers and log lines are single lines: control bytes (a newline
+// in a message, a carriage return or escape echoed from a command) and bytes that are not UTF-8
+// are written escaped ("\n", "\x1b", "\xff"; platform/base/line_text.h).
 //
 //   frames N     advance N frames (0 to 1,000,000)
 //   wait S       advance S seconds of game time, in whole frames (1/60 s each)
 //   tap X Y      pointer down and up at a point of the 1080 x 1920 reference screen (origin top
 //                left); runs the frame that reads it
 //   holder K     tap the centre of holder K of the board (0-based, the level's map order)
-//   press TEXT   click the active, interactable button whose label is TEXT (the topmost), or
+//   press TEXT   tap the active, interactable button whose label is TEXT (the topmost), or
 //                else a clickable labelled so (a level tile by its number), when a player could
-//                reach it (nothing in front)
+//                reach it (nothing in front): a tap at its centre, read in the frame it runs, so
+//                what it starts is timed as after tap; an error when that frame's tap did not
+//                click it (what was there changed first)
 //   click NAME   the same for the button or clickable on the object named NAME
 //   key NAME     press and release a key ("escape", "c", "space", ...)
 //   where TEXT   "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as
 //                press finds it, or else to click the object named TEXT, when a player could;
 //                "where holder K" the same for holder K (an error while a panel in front would
 //                take the tap). Runs no frame
-//   state        "ok " and one JSON object: scene, panels, texts, buttons, board, timer, coins,
-//                stored preferences
+//   state        "ok " and one JSON object: scene, panels (the time-is-up card among them while it
+//                is open), texts, buttons, board (its state "TimeOver" under that card), timer
+//                (shown, its text as shown or null, running, seconds left), coins, stored
+//                preferences
 //   shot PATH    save the frame as a PNG file, drawn by the software renderer
 //   ad-unit FORMAT TIER ANSWER
 //                what the ad network's units answer from now on: FORMAT interstitial, video,
@@ -64,6 +70,7 @@
 
 namespace engine {
 class Engine;
+class Object;
 struct DrawList;
 }  // namespace engine
 
@@ -142,6 +149,10 @@ class Driver {
   // An error when a full-screen ad covers the game, else empty.
   std::string AdInTheWay() const;
 
+  // Runs the frame that reads a tap queued on `target`: empty when the tap clicked it, else an
+  // error (what was there changed before the frame read the tap: a scene change, a dialog
+  // going, an ad in front).
+  std::string RunTap(const engine::Object& target);
   // Runs up to n frames, fewer when the game asks to quit; the number run.
   long StepFrames(long n);
   // Taps the middle of the object and runs the frame; the answer's text after "ok ".

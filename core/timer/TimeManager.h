@@ -41,6 +41,8 @@ class TimeManager : public engine::Component {
   void UpdateTimeCounterUI();
 
   float CurrentTime() const { return currentTime; }
+  // The text element that shows the time left (nothing when the scene sets none).
+  const engine::Text* TimeCounterText() const { return timeCounterText.get(); }
   // "{0:00}:{1:00}": 75.4 seconds give "01:15".
   static std::string FormatTimeLeft(float seconds);
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/base/line_text.h"
+
 namespace engine {
 namespace {
 
@@ -27,10 +29,14 @@ const char* LogLevelTag(LogLevel level) {
   return "info";
 }
 
-void Log(LogLevel level, std::string_view text) {
+void Log(LogLevel level, std::string_view message) {
+  // Captures keep the message as it was; every output gets it as one line.
+  const bool oneLine = IsOneLine(message);
+  const std::string escaped = oneLine ? std::string() : OneLine(message);
+  const std::string_view text = oneLine ? message : std::string_view(escaped);
   std::lock_guard lock(g_mutex);
   for (LogCapture* c = g_capture; c != nullptr; c = c->outer_)
-    c->lines_.push_back({level, std::string(text)});
+    c->lines_.push_back({level, std::string(message)});
   if (g_stderr) {
     FILE* out = g_stream != nullptr ? g_stream : stderr;
     std::fprintf(out, "[%s] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()),

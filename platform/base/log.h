@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: one line per message, with a level. Lines go to standard error and to the
-// current run's log file in the data folder; tests capture them with LogCapture.
+// current run's log file in the data folder; tests capture them with LogCapture. A message with
+// control bytes or bytes that are not UTF-8 (a newline in a database's report) is written with
+// them escaped (line_text.h), so it stays one line; captures keep the message as it was.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -40,7 +42,8 @@ void SetLogToStderr(bool on);
 void SetLogStream(std::FILE* stream);
 
 // Every line also goes to the sink while one is set (an empty function ends it), as it is
-// logged, from whichever thread logged it; lines reach the sink one at a time.
+// logged, from whichever thread logged it; lines reach the sink one at a time, escaped as they
+// are written.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 void SetLogSink(LogSink sink);
 // "info", "warning", "error": the tag written before a line, as in "[info] text".

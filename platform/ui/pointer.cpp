@@ -25,6 +25,9 @@ struct Press {
   bool dragging = false;
 };
 thread_local Press press;
+// The clicks the routing delivered, and the object of the last.
+thread_local uint64_t routedClicks = 0;
+thread_local Ref<Object> lastRoutedClick;
 
 UiHit HitOf(const std::vector<UiNode>& laid, int32_t index) {
   UiHit hit;
@@ -100,6 +103,14 @@ bool ClickObject(Object& o) {
   return took;
 }
 
+uint64_t RoutedClickCount() {
+  return routedClicks;
+}
+
+bool LastRoutedClickWas(const Ref<Object>& o) {
+  return routedClicks > 0 && lastRoutedClick == o;
+}
+
 void RouteUiPointer(Input& input) {
   const auto& events = input.PointerEvents();
   const bool held = press.object || press.scroll;
@@ -144,7 +155,11 @@ void RouteUiPointer(Input& input) {
       if (was == nullptr) continue;
       ShowPressed(was, false);
       if (HitOf(nodes, hitAt(at)).handler == was) {
-        ClickObject(*was);
+        const Ref<Object> clicked = was->GetRef();
+        if (ClickObject(*was)) {
+          ++routedClicks;
+          lastRoutedClick = clicked;
+        }
         laidOut = false;  // the click may have changed what is shown
       }
     }

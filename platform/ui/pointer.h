@@ -15,7 +15,10 @@
 //         while interactable); released anywhere else nothing happens (a slide-off cancels)
 // Input::PointerOverUi() then tells the world whether the UI took this frame's press or the
 // pointer lies over a UI element, so a tap on a panel never reaches the board behind it.
+#include <cstdint>
+
 #include "platform/base/math.h"
+#include "platform/engine/handle.h"
 
 namespace engine {
 
@@ -43,6 +46,12 @@ UiHit UiRaycastWindow(Vec2 window, Vec2Int windowSize);
 // Calls the click handlers on the object as a release over it does (those active and enabled;
 // a Button only while interactable, its canvas groups included); false when none took it.
 bool ClickObject(Object& o);
+
+// How many clicks the routing has delivered on this thread (a release over the pressed object
+// that a handler took), and whether the last went to `o`, which may be gone since: automation
+// checks that a tap it queued clicked what it aimed at.
+uint64_t RoutedClickCount();
+bool LastRoutedClickWas(const Ref<Object>& o);
 
 // The router the canvases install into the engine's input (see above).
 void RouteUiPointer(Input& input);

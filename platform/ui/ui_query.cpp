@@ -44,22 +44,8 @@ std::string Quoted(std::string_view s) {
   return "'" + std::string(s) + "'";
 }
 
-bool ClickReachable(Object& o, std::string_view what, std::string& error) {
-  if (RefusingButton(o) != nullptr) {
-    error = std::string(what) + " is not interactable";
-    return false;
-  }
-  if (!UiQuery::Reachable(o, error)) return false;
-  if (!ClickObject(o)) {
-    error = std::string(what) + " took no click";
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool UiQuery::Reachable(const Object& o, std::string& error) {
+// The centre of the object in window pixels when a player could tap it there, else why not.
+bool ReachableAt(const Object& o, std::string& error, Vec2& centre) {
   const Vec2Int window = WindowSize();
   static thread_local std::vector<UiNode> all;
   LayoutUi(window, all, false);
@@ -83,13 +69,92 @@ bool UiQuery::Reachable(const Object& o, std::string& error) {
     return false;
   }
   const UiHit hit = UiRaycastWindow(c, window);
-  if (hit.handler == &o) return true;
+  if (hit.handler == &o) {
+    centre = c;
+    return true;
+  }
   if (hit.target == nullptr) {
     error = Quoted(o.Name()) + " does not take the pointer";
   } else {
     error = Quoted(o.Name()) + " is covered by " + Quoted(hit.target->Name());
   }
   return false;
+}
+
+// Clicks the object at once, or (`tap`) queues a player's tap at its centre for the next frame.
+bool ClickReachable(Object& o, std::string_view what, std::string& error, bool tap) {
+  if (RefusingButton(o) != nullptr) {
+    error = std::string(what) + " is not interactable";
+    return false;
+  }
+  Vec2 centre;
+  if (!ReachableAt(o, error, centre)) return false;
+  if (tap) {
+    if (!HasClickHandler(o)) {
+      error = std::string(what) + " takes no click";
+      return false;
+    }
+    const Vec2Int window = WindowSize();
+    Engine::Get().GetInput().QueueTap({centre.x, static_cast<float>(window.y) - centre.y});
+    return true;
+  }
+  if (!ClickObject(o)) {
+    error = std::string(what) + " took no click";
+    return false;
+  }
+  return true;
+}
+
+// The object clicked or aimed at, or nothing with the reason.
+Object* PressLabelled(std::string_view text, std::string& error, bool tap) {
+  if (Button* b = UiQuery::FindButtonByLabel(text)) {
+    Object* o = b->GetObject();
+    return ClickReachable(*o, "the button labelled " + Quoted(text), error, tap) ? o : nullptr;
+  }
+  for (const UiNode& n : Laid()) {
+    for (const auto& c : n.object->Components()) {
+      const auto* b = dynamic_cast<const Button*>(c.get());
+      if (b != nullptr && b->IsActiveAndEnabled() && b->Label() != nullptr &&
+          b->Label()->GetText() == text) {
+        error = "the button labelled " + Quoted(text) + " is not interactable";
+        return nullptr;
+      }
+    }
+  }
+  error = "no active button labelled " + Quoted(text);
+  return nullptr;
+}
+
+Object* ClickByName(std::string_view name, std::string& error, bool tap) {
+  Object* target = nullptr;
+  bool anyActive = false;
+  for (const UiNode& n : Laid()) {
+    if (n.object->Name() != name) continue;
+    anyActive = true;
+    if (HasClickHandler(*n.object)) {
+      target = n.object;
+      break;
+    }
+  }
+  if (target == nullptr) {
+    const bool anyByName = anyActive || Engine::Get().FindObject(name) != nullptr;
+    if (!anyByName) {
+      error = "no object named " + Quoted(name);
+    } else if (!anyActive) {
+      error = Quoted(name) + " is not active on any canvas";
+    } else {
+      error = Quoted(name) + " has no button or clickable";
+    }
+    return nullptr;
+  }
+  return ClickReachable(*target, Quoted(name), error, tap) ? target : nullptr;
+}
+
+}  // namespace
+
+bool UiQuery::Reachable(const Object& o, std::string& error) {
+  Vec2 centre;
+  return ReachableAt(o, error, centre);
 }
 
 Button* UiQuery::FindButtonByLabel(std::string_view text) {
@@ -108,46 +173,23 @@ Button* UiQuery::FindButtonByLabel(std::string_view text) {
 }
 
 bool UiQuery::PressButton(std::string_view text, std::string& error) {
-  if (Button* b = FindButtonByLabel(text)) {
-    return ClickReachable(*b->GetObject(), "the button labelled " + Quoted(text), error);
-  }
-  for (const UiNode& n : Laid()) {
-    for (const auto& c : n.object->Components()) {
-      const auto* b = dynamic_cast<const Button*>(c.get());
-      if (b != nullptr && b->IsActiveAndEnabled() && b->Label() != nullptr &&
-          b->Label()->GetText() == text) {
-        error = "the button labelled " + Quoted(text) + " is not interactable";
-        return false;
-      }
-    }
-  }
-  error = "no active button labelled " + Quoted(text);
-  return false;
+  return PressLabelled(text, error, false) != nullptr;
 }
 
 bool UiQuery::ClickNamed(std::string_view name, std::string& error) {
-  Object* target = nullptr;
-  bool anyByName = false, anyActive = false;
-  for (const UiNode& n : Laid()) {
-    if (n.object->Name() != name) continue;
-    anyActive = true;
-    if (HasClickHandler(*n.object)) {
-      target = n.object;
-      break;
-    }
-  }
-  if (target == nullptr) {
-    anyByName = anyActive || Engine::Get().FindObject(name) != nullptr;
-    if (!anyByName) {
-      error = "no object named " + Quoted(name);
-    } else if (!anyActive) {
-      error = Quoted(name) + " is not active on any canvas";
-    } else {
-      error = Quoted(name) + " has no button or clickable";
-    }
-    return false;
-  }
-  return ClickReachable(*target, Quoted(name), error);
+  return ClickByName(name, error, false) != nullptr;
+}
+
+Object* UiQuery::TapButton(std::string_view text, std::string& error) {
+  return PressLabelled(text, error, true);
+}
+
+Object* UiQuery::TapNamed(std::string_view name, std::string& error) {
+  return ClickByName(name, error, true);
+}
+
+bool UiQuery::TapObject(Object& o, std::string& error) {
+  return ClickReachable(o, Quoted(o.Name()), error, true);
 }
 
 Vec2 UiQuery::ReferenceToScreen(Vec2 reference) {

@@ -28,6 +28,15 @@ class UiQuery {
   // Clicks the button or click handler on the active object named `name` (the first active one
   // with a handler when several share the name), when it is interactable and reachable.
   static bool ClickNamed(std::string_view name, std::string& error);
+  // As PressButton, ClickNamed, and for an object found otherwise (a tile by its label), but as a
+  // player's tap at the element's centre queued for the next frame: the click comes in that
+  // frame's input phase, so what it starts is timed as a tap's. The checks are made now; the
+  // frame that reads the tap has still to run (RoutedClickCount and LastRoutedClickWas of
+  // pointer.h tell whether the tap clicked it). TapButton and TapNamed give the object aimed at,
+  // or nothing with the reason.
+  static Object* TapButton(std::string_view text, std::string& error);
+  static Object* TapNamed(std::string_view name, std::string& error);
+  static bool TapObject(Object& o, std::string& error);
   // The text elements that are active under drawn canvases, in draw order (empty ones left out).
   static std::vector<const Text*> ActiveTexts();
   static std::vector<std::string> ActiveTextStrings();

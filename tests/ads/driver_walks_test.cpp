@@ -17,6 +17,7 @@
 #include "ads/service/AdmobAdsManagerZV.h"
 #include "apps/driver/driver.h"
 #include "core/prefs/ConstantsZV.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class DriverWalkTest : public ::testing::Test {
     const fs::path dir = fs::path(::testing::TempDir()) / "zorvan_driver_walks" / info->name();
     fs::remove_all(dir);
     fs::create_directories(dir);
-    setenv("ZORVAN_DATA_DIR", dir.c_str(), 1);
+    dataEnv = std::make_unique<testsupport::ScopedEnv>("ZORVAN_DATA_DIR", dir.string());
     driver::DriverOptions options;
     options.seed = 7;
     d = std::make_unique<driver::Driver>(out, options);
@@ -91,6 +92,7 @@ class DriverWalkTest : public ::testing::Test {
   }
 
   std::ostringstream out;
+  std::unique_ptr<testsupport::ScopedEnv> dataEnv;
   std::unique_ptr<driver::Driver> d;
   bool started = false;
   size_t read = 0;

@@ -2,7 +2,7 @@
 // coins or not, a video ready or not, watched to the end, closed early or failing, its reward
 // reported before or after the close, "Yes" pressed once or twice. Every grant comes exactly
 // once per payment (coins taken or a reward earned) and never without one. The seed is
-// printed; ZORVAN_AD_SEED repeats a run.
+// fixed and printed; ZORVAN_AD_SEED gives another.
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -12,6 +12,7 @@
 #include "apps/driver/driver.h"
 #include "platform/ads_network/ad_network.h"
 #include "support/screens_fixture.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -21,12 +22,9 @@ class HelpRewardsTest : public testsupport::ScreensTest {
   Zorvan_LevelManager& Level() { return *Zorvan_LevelManager::Instance(); }
   AdmobAdsManagerZV& Ads() { return *eng.FindObjectOfType<AdmobAdsManagerZV>(); }
   int Coins() { return PrefKeys::Read(PrefKeys::COINS); }
-  // The run's random source: ZORVAN_AD_SEED's, else a fresh seed; printed either way.
+  // The run's random source: a fixed seed, or ZORVAN_AD_SEED's; printed either way.
   std::mt19937_64 Random() {
-    const char* given = std::getenv("ZORVAN_AD_SEED");
-    const uint64_t seed = given ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-    std::cout << "ZORVAN_AD_SEED=" << seed << "\n";
-    return std::mt19937_64(seed);
+    return std::mt19937_64(testsupport::TestSeed(1225, "ZORVAN_AD_SEED"));
   }
 };
 
@@ -62,6 +60,9 @@ TEST_F(HelpRewardsTest, EveryPaymentGrantsOnceInAnyOrder) {
         << "round " << round << ": " << out.str().substr(before);
     const bool twice = chance(0.4);
     d.Execute("press Yes");
+    // Paid with coins, the hint comes in the frame of that tap; a second tap ends it, as any tap
+    // after a hint does.
+    const bool hintAtOnce = Level().ShownHint().has_value();
     if (twice) d.Execute("press Yes");
     enum { None, Watched, Closed, Failed } ending = None;
     if (adnet::Network().FullScreenAd()) {
@@ -72,8 +73,8 @@ TEST_F(HelpRewardsTest, EveryPaymentGrantsOnceInAnyOrder) {
     }
     d.Execute("wait 1");
 
-    const bool granted =
-        booster ? Level().Holders().size() == holders + 1 : Level().ShownHint().has_value();
+    const bool granted = booster ? Level().Holders().size() == holders + 1
+                                 : hintAtOnce || Level().ShownHint().has_value();
     const std::string where = "round " + std::to_string(round) +
                               (booster ? " extra holder" : " hint") + ", coins " +
                               std::to_string(coins) + (ready ? ", video ready" : "");

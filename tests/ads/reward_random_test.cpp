@@ -2,7 +2,7 @@
 // after the close, or none), handler sets that pile up on objects asked to load again, reports
 // from other threads, and screens that go away before the reward comes: every earned reward
 // reaches its caller exactly once, and a reward for a screen that is gone is dropped safely.
-// The seed is printed; ZORVAN_AD_SEED repeats a run.
+// The seed is fixed and printed; ZORVAN_AD_SEED gives another.
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -12,6 +12,7 @@
 
 #include "ads/ads_fixture.h"
 #include "platform/engine/engine.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ class Screen : public engine::Component {
 };
 
 TEST_F(AdsTest, RandomLifecyclesRewardEveryEarnedRewardExactlyOnce) {
-  const char* given = std::getenv("ZORVAN_AD_SEED");
-  const uint64_t seed =
-      given != nullptr ? std::strtoull(given, nullptr, 10) : std::random_device{}();
-  std::cout << "ZORVAN_AD_SEED=" << seed << "\n";
-  RecordProperty("seed", std::to_string(seed));
+  const uint64_t seed = testsupport::TestSeed(1225, "ZORVAN_AD_SEED");
   std::mt19937_64 rng(seed);
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
 

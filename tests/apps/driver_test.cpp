@@ -19,6 +19,7 @@
 
 #include "core/solver/board.h"
 #include "core/solver/solver.h"
+#include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
 #include "platform/ads_network/ad_unit_directory.h"
 #include "platform/base/paths.h"
@@ -26,6 +27,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -70,11 +72,11 @@ std::vector<zorvan::solver::Move> Solution(const Json& state) {
 class DriverTest : public ::testing::Test {
  protected:
   DriverTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / "zorvan_driver_tests" / info->name();
+    // The game's process-wide state as a fresh program has it.
+    TimeManager::Timeover = true;
+    AdmobAdsManagerZV::ResetProcessState();
     fs::remove_all(root);
     fs::create_directories(root / "data");
-    setenv("ZORVAN_DATA_DIR", (root / "data").c_str(), 1);
   }
 
   bool Start(driver::DriverOptions options = {}) {
@@ -122,8 +124,8 @@ class DriverTest : public ::testing::Test {
       return s["scene"] == "Zorvan_MainMenu" && Panel(s, "LoadingPanel").empty();
     }));
   }
-  // On to Easy level 1, past the tutorial, with the timer running.
-  void ToEasyLevelOne() {
+  // On to Easy level 1, the first game's tutorial in front.
+  void ToTutorial() {
     ToMenu();
     ASSERT_TRUE(StartsWith(Answer("press Play"), "ok"));
     ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
@@ -132,11 +134,18 @@ class DriverTest : public ::testing::Test {
       return s["scene"] == "Zorvan_Main" && Panel(s, "LoadingPanel").empty() &&
              Panel(s, "tutorialPanel") == "Show";
     }));
+  }
+  // On to Easy level 1, past the tutorial, with the timer running.
+  void ToEasyLevelOne() {
+    ToTutorial();
     ASSERT_TRUE(StartsWith(Answer("press Got it"), "ok"));
-    ASSERT_TRUE(Until([](const Json& s) { return s["Timeover"] == false; }));
+    ASSERT_TRUE(Until(
+        [](const Json& s) { return s["Timeover"] == false && Panel(s, "tutorialPanel").empty(); }));
   }
 
-  fs::path root;
+  fs::path root = fs::path(::testing::TempDir()) / "zorvan_driver_tests" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  testsupport::ScopedEnv dataDir{"ZORVAN_DATA_DIR", (root / "data").string()};
   std::ostringstream out;
   std::unique_ptr<driver::Driver> d;
 };
@@ -294,6 +303,44 @@ TEST_F(DriverTest, PlaysEasyLevelOneToAWinAndOpensLevelTwo) {
            Panel(s, "LoadingPanel").empty();
   }));
   EXPECT_EQ(State()["board"]["state"], "Playing");
+}
+
+// The timer as the player sees it: hidden behind the first game's tutorial (it shows nothing
+// yet), then counting down, and when the time is up the card is listed with the other panels
+// and the board under it is not reported as being played.
+TEST_F(DriverTest, TheTimerAndTheTimeUpCardAreReportedAsThePlayerSeesThem) {
+  ASSERT_TRUE(Start());
+  ToTutorial();
+  auto shownText = [](const Json& s) {
+    for (const auto& t : s["texts"]) {
+      if (t["object"] == "TimerText") return t["text"];
+    }
+    return Json();
+  };
+  const Json tutorial = State();
+  EXPECT_EQ(tutorial["timer"]["shown"], false) << tutorial["timer"];
+  EXPECT_TRUE(tutorial["timer"]["text"].is_null()) << tutorial["timer"];
+  EXPECT_EQ(tutorial["timer"]["running"], false);
+  EXPECT_TRUE(shownText(tutorial).is_null());
+
+  ASSERT_TRUE(StartsWith(Answer("press Got it"), "ok"));
+  ASSERT_TRUE(Until(
+      [](const Json& s) { return s["Timeover"] == false && Panel(s, "tutorialPanel").empty(); }));
+  const Json running = State();
+  EXPECT_EQ(running["timer"]["shown"], true) << running["timer"];
+  EXPECT_EQ(running["timer"]["text"], shownText(running));
+  EXPECT_EQ(running["timer"]["running"], true);
+  EXPECT_EQ(running["board"]["state"], "Playing");
+  EXPECT_TRUE(Panel(running, "LevelFailPanel").empty());
+
+  ASSERT_TRUE(Until([](const Json& s) { return s["Timeover"] == true; }, 40));
+  const Json up = State();
+  EXPECT_EQ(Panel(up, "LevelFailPanel"), "Show") << up["panels"];
+  EXPECT_EQ(up["board"]["state"], "TimeOver");
+  EXPECT_EQ(up["timer"]["text"], "00:00");
+  EXPECT_EQ(up["timer"]["running"], false);
+  const std::string tapped = Answer("holder 0");
+  EXPECT_NE(tapped.find(", selected none, TimeOver,"), std::string::npos) << tapped;
 }
 
 // `where` names the window point a player taps for a label, an object's name or a holder,

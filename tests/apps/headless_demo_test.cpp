@@ -10,6 +10,7 @@
 #include "core/prefs/PrefKeys.h"
 #include "platform/base/paths.h"
 #include "platform/prefs/pref_store.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -19,11 +20,8 @@ namespace fs = std::filesystem;
 class HeadlessDemoTest : public ::testing::Test {
  protected:
   HeadlessDemoTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::path(::testing::TempDir()) / "zorvan_demo_tests" / info->name();
     fs::remove_all(root);
     fs::create_directories(root / "data");
-    setenv("ZORVAN_DATA_DIR", (root / "data").c_str(), 1);
   }
   int Run(const std::vector<std::string>& args, const HeadlessDemoLimits& limits = {}) {
     out.str({});
@@ -38,7 +36,9 @@ class HeadlessDemoTest : public ::testing::Test {
     engine::ClosePrefs();
   }
 
-  fs::path root;
+  fs::path root = fs::path(::testing::TempDir()) / "zorvan_demo_tests" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  testsupport::ScopedEnv dataDir{"ZORVAN_DATA_DIR", (root / "data").string()};
   std::ostringstream out;
   std::ostringstream err;
 };
@@ -84,7 +84,7 @@ TEST_F(HeadlessDemoTest, ALevelFileThatFailedToLoadIsNotReportedAsCompleted) {
   const fs::path assets = root / "assets";
   fs::copy(engine::AssetsDir(), assets, fs::copy_options::recursive);
   std::ofstream(assets / "levels" / "Easy.json", std::ios::trunc) << "{\"levels\": [";
-  setenv("ZORVAN_ASSETS_DIR", assets.c_str(), 1);
+  const testsupport::ScopedEnv brokenAssets("ZORVAN_ASSETS_DIR", assets.string());
   EXPECT_EQ(Run({}), 1);
   EXPECT_NE(out.str().find("no Easy level could be read; see "), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("completed"), std::string::npos) << out.str();

@@ -13,6 +13,7 @@
 
 #include "platform/base/browser.h"
 #include "platform/base/log.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(Browser, DesktopOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
   }
   chmod(script.c_str(), 0755);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+  const testsupport::ScopedEnv path("PATH", dir.string() + ":" + oldPath);
 
   // Characters a shell would act on are legal in a web address; they must arrive untouched.
   const std::string url = "https://example.com/?a=$(touch%20x)&b='q';c=*!";
@@ -115,7 +116,6 @@ TEST(Browser, DesktopOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
   engine::LogCapture log;
   EXPECT_FALSE(engine::OpenWithXdgOpen("file:///etc/passwd"));
   EXPECT_TRUE(log.Contains("refused to open"));
-  setenv("PATH", oldPath.c_str(), 1);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <random>
 
 #include "platform/base/random.h"
 #include "platform/prefs/pref_store.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -41,9 +41,7 @@ bool ReadReport(int in, int32_t& value) {
 }
 
 TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
-  const uint64_t seed = std::random_device{}();
-  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
-  RecordProperty("seed", std::to_string(seed));
+  const uint64_t seed = testsupport::TestSeed(20261225);
   engine::random::Seed(seed);
   const fs::path dir =
       fs::path(::testing::TempDir()) / fmt::format("zorvan_prefs_durability_{}", getpid());

@@ -14,6 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/prefs/pref_store.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_F(PrefStoreTest, AFileThatCannotBeOpenedLeavesTheStoreInMemory) {
 
 // The game's own store opens lazily under the data folder, and closing lets it reopen there.
 TEST_F(PrefStoreTest, TheProcessWideStoreOpensInTheDataFolder) {
-  setenv("ZORVAN_DATA_DIR", dir_.c_str(), 1);
+  const testsupport::ScopedEnv data("ZORVAN_DATA_DIR", dir_.string());
   engine::Prefs().SetInt("Coins", 11);
   EXPECT_EQ(engine::DefaultPrefsFile(), File());
   EXPECT_TRUE(fs::exists(File()));
@@ -279,7 +280,6 @@ TEST_F(PrefStoreTest, TheProcessWideStoreOpensInTheDataFolder) {
   engine::OpenPrefs(dir_ / "other.sqlite3");
   EXPECT_FALSE(engine::Prefs().Has("Coins"));
   engine::ClosePrefs();
-  unsetenv("ZORVAN_DATA_DIR");
 }
 
 // A store table that lost its primary key collected a row per write: it is rebuilt in place with

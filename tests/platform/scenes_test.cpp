@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "support/engine_fixture.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -226,9 +227,7 @@ TEST(AssetPaths, EveryPathThatLeadsOutsideTheAssetsFolderIsRefused) {
   fs::create_symlink(top / "outside" / "secret.txt", top / "assets" / "sprites" / "out.txt");
   fs::create_directory_symlink(top / "outside", top / "assets" / "linked");
   fs::create_symlink(top / "assets" / "sprites" / "a.txt", top / "assets" / "alias.txt");
-  const char* before = std::getenv("ZORVAN_ASSETS_DIR");
-  const std::string saved = before != nullptr ? before : "";
-  setenv("ZORVAN_ASSETS_DIR", (top / "assets").c_str(), 1);
+  const testsupport::ScopedEnv assets("ZORVAN_ASSETS_DIR", (top / "assets").string());
   engine::Engine eng;
 
   EXPECT_EQ(eng.Scenes().ReadText("sprites/a.txt"), "inside");
@@ -245,11 +244,6 @@ TEST(AssetPaths, EveryPathThatLeadsOutsideTheAssetsFolderIsRefused) {
     } catch (const engine::DataError& e) {
       EXPECT_TRUE(std::string(e.what()).find("asset") != std::string::npos) << e.what();
     }
-  }
-  if (before != nullptr) {
-    setenv("ZORVAN_ASSETS_DIR", saved.c_str(), 1);
-  } else {
-    unsetenv("ZORVAN_ASSETS_DIR");
   }
 }
 

@@ -7,10 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/random.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/event.h"
 #include "platform/engine/registry.h"
 #include "platform/engine/scene.h"
+#include "support/test_seed.h"
 
 namespace testsupport {
 
@@ -40,9 +42,17 @@ class Recorder : public engine::Component {
   void OnDestroy() override { Note("destroy"); }
 };
 
+// The seed every test engine's random source starts from (a game the test plays repeats); printed
+// once per program, ZORVAN_TEST_SEED gives another.
+inline uint64_t EngineSeed() {
+  static const uint64_t seed = TestSeed(1);
+  return seed;
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
+    engine::random::Seed(EngineSeed());
     HookTrace().clear();
     engine::ComponentRegistry::Get().Register<Recorder>("Recorder");
   }

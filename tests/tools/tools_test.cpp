@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "platform/world/sprite_renderer.h"
 #include "platform/world/world.h"
 #include "support/engine_fixture.h"
+#include "support/scoped_env.h"
 #include "tools/Registration.h"
 #include "tools/ToastMessage.h"
 #include "tools/Zorvan_IconCreator.h"
@@ -44,26 +44,7 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Sets an environment variable for the test's duration.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 class ToolsTest : public testsupport::EngineTest {
  protected:
