@@ -101,9 +101,7 @@ TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
 
 // A batch killed at any moment lands whole or not at all: no "b<i>" without its "lastBatch".
 TEST(PrefStoreDurability, ABatchKilledAtAnyMomentLandsWholeOrNotAtAll) {
-  const uint64_t seed = std::random_device{}();
-  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
-  RecordProperty("seed", std::to_string(seed));
+  const uint64_t seed = testsupport::TestSeed(20261226);
   engine::random::Seed(seed);
   const fs::path dir =
       fs::path(::testing::TempDir()) / fmt::format("zorvan_prefs_batches_{}", getpid());
