@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/world.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -22,9 +24,8 @@ using engine::Vec2;
 class WindowEventsTest : public ::testing::Test {
  protected:
   WindowEventsTest() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
     // The backend looks for a display first; the dummy driver needs none.
-    if (!engine::sdl::DisplayAvailable()) setenv("DISPLAY", ":zorvan-dummy", 1);
+    if (!engine::sdl::DisplayAvailable()) display.emplace("DISPLAY", ":zorvan-dummy");
     std::string error;
     auto backend = engine::sdl::SdlBackend::Open({}, &error);
     if (!backend) return;
@@ -59,6 +60,8 @@ class WindowEventsTest : public ::testing::Test {
     Push(e);
   }
 
+  testsupport::ScopedEnv videoDriver{"SDL_VIDEODRIVER", "dummy"};
+  std::optional<testsupport::ScopedEnv> display;
   std::unique_ptr<engine::Engine> eng;
   engine::ScrollRect* scroll = nullptr;
 };
