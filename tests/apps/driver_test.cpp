@@ -417,6 +417,9 @@ class ChangedAssetsTest : public DriverTest {
  protected:
   ChangedAssetsTest() {
     if (const char* before = std::getenv("ZORVAN_ASSETS_DIR")) saved = before;
+    // Taken before any case points the variable at its copy: each case starts from the shipped
+    // assets, not from the copy the case before it changed.
+    shipped = saved ? fs::path(*saved) : engine::AssetsDir();
   }
   ~ChangedAssetsTest() override {
     d.reset();
@@ -434,8 +437,7 @@ class ChangedAssetsTest : public DriverTest {
     const fs::path dir = root / name;
     fs::create_directories(dir / "data");
     setenv("ZORVAN_DATA_DIR", (dir / "data").c_str(), 1);
-    fs::copy(saved ? fs::path(*saved) : engine::AssetsDir(), dir / "assets",
-             fs::copy_options::recursive);
+    fs::copy(shipped, dir / "assets", fs::copy_options::recursive);
     if (text.empty()) {
       ASSERT_TRUE(fs::remove(dir / "assets" / file)) << file;
     } else {
@@ -453,6 +455,7 @@ class ChangedAssetsTest : public DriverTest {
     return found;
   }
   std::optional<std::string> saved;
+  fs::path shipped;
 };
 
 // A missing or damaged sound, picture, clip or text takes its stand-in with one line naming the
