@@ -40,24 +40,29 @@ bool ReadReport(int in, int32_t& value) {
   return true;
 }
 
-TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
-  const uint64_t seed = testsupport::TestSeed(20261225);
+// Twenty rounds of `writer` in a child process on one store file, each child killed at a random
+// moment after a random number of its reports; after each kill `check(store, round, confirmed)`
+// looks at the store with the last value a report confirmed. Returns that value.
+template <class Check>
+int32_t KillWriterTwentyTimes(const char* name, uint64_t seed, void (*writer)(const fs::path&, int),
+                              Check check) {
   engine::random::Seed(seed);
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / fmt::format("zorvan_prefs_durability_{}", getpid());
+  const fs::path dir = fs::path(::testing::TempDir()) / fmt::format("{}_{}", name, getpid());
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path file = dir / "prefs.sqlite3";
-
   int32_t confirmed = 0;
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 20 && !::testing::Test::HasFatalFailure(); ++round) {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
+    if (pipe(pipeFds) != 0) {
+      ADD_FAILURE() << "pipe";
+      break;
+    }
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
       close(pipeFds[0]);
-      RunWriter(file, pipeFds[1]);
+      writer(file, pipeFds[1]);
+      _exit(1);
     }
     close(pipeFds[1]);
     // Let it finish a random number of writes, then kill it at a random moment after that.
@@ -68,22 +73,30 @@ TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
+    EXPECT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
     while (ReadReport(pipeFds[0], value)) confirmed = value;
     close(pipeFds[0]);
 
     engine::SqlitePrefStore store(file);
-    ASSERT_TRUE(store.Persistent()) << "round " << round;
-    EXPECT_EQ(store.IntegrityCheck(), "ok") << "round " << round;
-    const int32_t last = store.GetInt("last");
-    ASSERT_GE(last, confirmed) << "round " << round << ", seed " << seed;
-    for (int32_t i = 1; i <= last; ++i) {
-      ASSERT_EQ(store.GetInt(fmt::format("w{}", i), -1), i)
-          << "round " << round << ", seed " << seed;
-    }
+    SCOPED_TRACE(fmt::format("round {}, seed {}", round, seed));
+    check(store, confirmed);
   }
-  EXPECT_GT(confirmed, 20);
   fs::remove_all(dir);
+  return confirmed;
+}
+
+TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
+  const int32_t confirmed =
+      KillWriterTwentyTimes("zorvan_prefs_durability", testsupport::TestSeed(20261225), RunWriter,
+                            [](engine::SqlitePrefStore& store, int32_t confirmed) {
+                              ASSERT_TRUE(store.Persistent());
+                              EXPECT_EQ(store.IntegrityCheck(), "ok");
+                              const int32_t last = store.GetInt("last");
+                              ASSERT_GE(last, confirmed);
+                              for (int32_t i = 1; i <= last; ++i)
+                                ASSERT_EQ(store.GetInt(fmt::format("w{}", i), -1), i);
+                            });
+  EXPECT_GT(confirmed, 20);
 }
 
 // Each batch writes "b<i>" = i and "lastBatch" = i; the reports say which batches committed.
@@ -101,44 +114,15 @@ TEST(PrefStoreDurability, NoFinishedWriteIsLostWhenTheWriterIsKilled) {
 
 // A batch killed at any moment lands whole or not at all: no "b<i>" without its "lastBatch".
 TEST(PrefStoreDurability, ABatchKilledAtAnyMomentLandsWholeOrNotAtAll) {
-  const uint64_t seed = testsupport::TestSeed(20261226);
-  engine::random::Seed(seed);
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / fmt::format("zorvan_prefs_batches_{}", getpid());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path file = dir / "prefs.sqlite3";
-  int32_t confirmed = 0;
-  for (int round = 0; round < 20; ++round) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      RunBatchWriter(file, pipeFds[1]);
-    }
-    close(pipeFds[1]);
-    const int before = engine::random::Range(1, 30);
-    int32_t value = 0;
-    for (int n = 0; n < before && ReadReport(pipeFds[0], value); ++n) confirmed = value;
-    usleep(static_cast<useconds_t>(engine::random::Range(0, 4000)));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-    while (ReadReport(pipeFds[0], value)) confirmed = value;
-    close(pipeFds[0]);
-
-    engine::SqlitePrefStore store(file);
-    const int32_t last = store.GetInt("lastBatch");
-    ASSERT_GE(last, confirmed) << "round " << round << ", seed " << seed;
-    ASSERT_FALSE(store.Has(fmt::format("b{}", last + 1)))
-        << "round " << round << ", seed " << seed << ": half a batch landed";
-    ASSERT_EQ(store.GetInt(fmt::format("b{}", last), -1), last) << "round " << round;
-  }
+  const int32_t confirmed = KillWriterTwentyTimes(
+      "zorvan_prefs_batches", testsupport::TestSeed(20261226), RunBatchWriter,
+      [](engine::SqlitePrefStore& store, int32_t confirmed) {
+        const int32_t last = store.GetInt("lastBatch");
+        ASSERT_GE(last, confirmed);
+        ASSERT_FALSE(store.Has(fmt::format("b{}", last + 1))) << "half a batch landed";
+        ASSERT_EQ(store.GetInt(fmt::format("b{}", last), -1), last);
+      });
   EXPECT_GT(confirmed, 20);
-  fs::remove_all(dir);
 }
 
 }  // namespace
