@@ -94,13 +94,15 @@ void BenchDeals(int deals, uint64_t seed) {
   }
 }
 
-void BenchGenerator() {
+// False when a plan made no levels: its figure would measure nothing.
+bool BenchGenerator() {
   std::printf("\n== generator, one thread\n");
   const std::vector<ModePlan> plans = {
       {"Easy", {{2, 12}, {3, 5}, {2, 2}, 300}},
       {"Normal", {{6, 40}, {5, 8}, {2, 2}, 300}},
       {"Hard", {{16, 100}, {8, 12}, {2, 2}, 100}},
   };
+  bool ok = true;
   for (const auto& plan : plans) {
     GeneratorOptions options;
     options.seed = 3;
@@ -111,7 +113,13 @@ void BenchGenerator() {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%-7s %4zu levels (%d dealt) in %6.2f s: %7.0f levels/s\n", plan.name.c_str(),
                 modes[0].levels.size(), modes[0].dealt, s, modes[0].levels.size() / s);
+    if (modes[0].levels.empty()) {
+      std::fprintf(stderr, "zorvan_bench_solver: the generator made no %s levels\n",
+                   plan.name.c_str());
+      ok = false;
+    }
   }
+  return ok;
 }
 
 }  // namespace
@@ -119,7 +127,16 @@ void BenchGenerator() {
 int main(int argc, char** argv) {
   const int deals = argc > 1 ? std::atoi(argv[1]) : 100;
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  BenchShipped();
+  if (deals < 1) {
+    std::fprintf(stderr, "zorvan_bench_solver: deals must be 1 or more (not \"%s\")\n", argv[1]);
+    return 2;
+  }
+  try {
+    BenchShipped();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvan_bench_solver: %s\n", e.what());
+    return 1;
+  }
   BenchDeals(deals, seed);
-  BenchGenerator();
+  return BenchGenerator() ? 0 : 1;
 }
