@@ -227,6 +227,14 @@ int InTheGame(uint64_t seed) {
   {
     engine::Engine eng;
     RegisterGameComponents();
+    {
+      const engine::LogCapture log;
+      if (!eng.LoadSceneNow("Zorvan_Main")) {  // the catalogue, before a level is chosen from it
+        std::fprintf(stderr, "zorvan_bench_hint: the game scene did not open%s\n",
+                     benchsupport::FirstError(log).c_str());
+        return 1;
+      }
+    }
     std::mt19937_64 rng(seed);
     std::vector<double> stepFrameUs, idleFrameUs;
     std::vector<int> slicesPerMove;
@@ -235,17 +243,16 @@ int InTheGame(uint64_t seed) {
     for (int game = 0; game < 20; ++game) {
       const engine::LogCapture log;
       const int no = 1 + static_cast<int>(rng() % 1000);
-      const Level level = Zorvan_ResourceManager::GetLevel(GameMode::Hard, no);
-      MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Hard, level};
-      const bool opened = eng.LoadSceneNow("Zorvan_Main");
-      if (opened && level.IsEmpty()) {
-        std::fprintf(stderr, "zorvan_bench_hint: the catalogue has no Hard level %d%s\n", no,
-                     benchsupport::FirstError(log).c_str());
+      const Level chosen = Zorvan_ResourceManager::GetLevel(GameMode::Hard, no);
+      if (chosen.IsEmpty()) {
+        std::fprintf(stderr, "zorvan_bench_hint: the catalogue has no Hard level %d\n", no);
         return 1;
       }
+      MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Hard, chosen};
+      const bool opened = eng.LoadSceneNow("Zorvan_Main");
       eng.Step(2);
       const std::string problem =
-          opened ? benchsupport::BoardProblem(GameMode::Hard, level, log)
+          opened ? benchsupport::BoardProblem(GameMode::Hard, chosen, log)
                  : "the game scene did not open" + benchsupport::FirstError(log);
       if (!problem.empty()) {
         std::fprintf(stderr, "zorvan_bench_hint: %s\n", problem.c_str());
