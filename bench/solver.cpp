@@ -4,11 +4,14 @@
 // 2. random deals of 12 colours in 14 holders of 4 (two empty): time, memory, solution lengths,
 //    how often the length was proven shortest, how many have no solution;
 // 3. the generator's levels per second on one thread (each dealt, solved and rated by the player
-//    model).
+//    model), by the wall clock and by CPU time.
+// Fails (exit status 1) when the shipped levels cannot be read or hold none, or the generator
+// makes no levels.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -108,11 +111,17 @@ bool BenchGenerator() {
     options.seed = 3;
     options.pool = 1;  // every kept board becomes a level: dealing, solving and rating per level
     const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
     const auto modes = Generate({plan}, options);
     const double s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%-7s %4zu levels (%d dealt) in %6.2f s: %7.0f levels/s\n", plan.name.c_str(),
-                modes[0].levels.size(), modes[0].dealt, s, modes[0].levels.size() / s);
+    // CPU time too: on a shared machine the wall clock also counts the time others had the core.
+    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+    const auto n = static_cast<double>(modes[0].levels.size());
+    std::printf(
+        "%-7s %4zu levels (%d dealt) in %6.2f s (%6.2f s CPU): %7.0f levels/s, %7.0f per CPU "
+        "second\n",
+        plan.name.c_str(), modes[0].levels.size(), modes[0].dealt, s, cpu, n / s, n / cpu);
     if (modes[0].levels.empty()) {
       std::fprintf(stderr, "zorvan_bench_solver: the generator made no %s levels\n",
                    plan.name.c_str());
