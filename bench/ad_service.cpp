@@ -2,7 +2,8 @@
 // work: the network's executor check is the network's figure), and one network report handled:
 // posted from the network's side, run in the next frame, its lines and event written.
 //
-// After the benchmarks the program checks that idle frames with the service allocate nothing.
+// After the benchmarks the program checks that idle frames with the service allocate nothing
+// (exit status 1 otherwise, or when there was nothing to report on).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,6 +67,7 @@ struct Game {
 };
 
 uint64_t g_idleAllocations = 0;
+const char* g_problem = nullptr;
 
 void BM_IdleFrameWithTheService(benchmark::State& state) {
   Game g;
@@ -79,6 +81,10 @@ BENCHMARK(BM_IdleFrameWithTheService);
 // An interstitial's opening report: one post, then in the next frame its status, event and line.
 void BM_OneReportHandled(benchmark::State& state) {
   Game g;
+  if (!g.net->last) {
+    g_problem = "the ad service made no interstitial to report on";
+    return state.SkipWithError(g_problem);
+  }
   adsvc::AdReport opening;
   opening.kind = adsvc::AdEventKind::Opening;
   for (auto _ : state) {
@@ -94,6 +100,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (g_problem != nullptr) {
+    std::fprintf(stderr, "zorvan_bench_ad_service: %s\n", g_problem);
+    return 1;
+  }
   if (g_idleAllocations != 0) {
     std::fprintf(stderr, "idle frames with the ad service allocated %llu times\n",
                  static_cast<unsigned long long>(g_idleAllocations));

@@ -4,7 +4,7 @@
 //
 // Global operator new and delete are replaced by counting versions; after the benchmarks the
 // program checks that idle frames (also with banners drawn) allocate nothing, and exits with 1
-// when they do.
+// when they do or when the banners draw nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -119,7 +119,9 @@ bool CheckNoAllocations() {
     const uint64_t n = g_allocations.load() - before;
     std::printf("heap allocations in 1000 idle frames with 3 banners drawn: %llu\n",
                 static_cast<unsigned long long>(n));
-    ok = ok && n == 0;
+    if (screen.list.ui.empty())
+      std::fprintf(stderr, "zorvan_bench_ads: the banners drew nothing\n");
+    ok = ok && n == 0 && !screen.list.ui.empty();
   }
   return ok;
 }

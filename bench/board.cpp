@@ -1,5 +1,8 @@
 // The board's costs: parsing the shipped level files at start-up, and one headless frame of the
-// busiest shipped level with every ball in flight, with the heap allocations such frames make.
+// busiest shipped level (the most holders, then the most balls: Hard 760, 14 holders, 48 balls)
+// with every ball in flight, with the heap allocations such frames make. A benchmark fails (the
+// program exits with 1) when the files hold no levels or errors, or its board is not that
+// level's whole board.
 //
 //   build/release/bench/zorvan_bench_board
 #include <benchmark/benchmark.h>
@@ -8,17 +11,19 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/busiest_level.h"
 #include "bench/support/counting_allocator.h"
 #include "bench/support/game_bench_main.h"
-#include "core/Registration.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/LevelData.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/prefs/pref_store.h"
+#include "ui/Registration.h"
 
 namespace {
 
@@ -29,10 +34,15 @@ struct ShippedLevelTexts {
   engine::Engine eng;
   std::string texts[3];
   size_t bytes = 0;
+  std::string problem;  // a file that cannot be read
   ShippedLevelTexts() {
-    for (int i = 0; i < 3; ++i) {
-      texts[i] = eng.Scenes().ReadText(kFiles[i]);
-      bytes += texts[i].size();
+    try {
+      for (int i = 0; i < 3; ++i) {
+        texts[i] = eng.Scenes().ReadText(kFiles[i]);
+        bytes += texts[i].size();
+      }
+    } catch (const std::exception& e) {
+      problem = e.what();
     }
   }
 };
@@ -40,20 +50,22 @@ struct ShippedLevelTexts {
 // What the catalogue does at start-up: ReadLevelFile with the shipped limits.
 void BM_ParseShippedLevelFiles(benchmark::State& state) {
   const ShippedLevelTexts files;
+  if (!files.problem.empty()) return FailBenchmark(state, files.problem);
   const LevelLimits limits;  // the shipped figures: 4 balls a holder, 14 holders
   size_t levels = 0;
-  size_t errors = 0;
+  std::string firstError;
   for (auto _ : state) {
     levels = 0;
-    errors = 0;
+    firstError.clear();
     for (int i = 0; i < 3; ++i) {
       const LevelFile read = ReadLevelFile(files.texts[i], kFiles[i], limits);
       levels += read.levels.size();
-      errors += read.errors.size();
+      if (!read.errors.empty() && firstError.empty()) firstError = read.errors.front();
     }
     benchmark::DoNotOptimize(levels);
   }
-  if (errors > 0) state.SkipWithError("the shipped level files have errors");
+  if (!firstError.empty()) return FailBenchmark(state, "the shipped level files: " + firstError);
+  if (levels == 0) return FailBenchmark(state, "the shipped level files hold no levels");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
   state.counters["levels"] = static_cast<double>(levels);
 }
@@ -63,6 +75,7 @@ BENCHMARK(BM_ParseShippedLevelFiles)->Unit(benchmark::kMillisecond);
 // builds the message when a file has a problem.
 void BM_ParseShippedLevelFilesGeneralReader(benchmark::State& state) {
   const ShippedLevelTexts files;
+  if (!files.problem.empty()) return FailBenchmark(state, files.problem);
   size_t levels = 0;
   for (auto _ : state) {
     levels = 0;
@@ -70,27 +83,37 @@ void BM_ParseShippedLevelFilesGeneralReader(benchmark::State& state) {
       levels += engine::ReadJsonRecord<LevelGroup>(files.texts[i], kFiles[i]).levels.size();
     benchmark::DoNotOptimize(levels);
   }
+  if (levels == 0) return FailBenchmark(state, "the shipped level files hold no levels");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.bytes));
   state.counters["levels"] = static_cast<double>(levels);
 }
 BENCHMARK(BM_ParseShippedLevelFilesGeneralReader)->Unit(benchmark::kMillisecond);
 
-// Opens the game scene on the level with the most balls (Hard, most holders).
+// Opens the game scene on the busiest Hard level; `problem` says why it is not (empty when it
+// is).
 struct BusiestLevel {
   engine::Engine eng;
+  Level level;
+  std::string problem;
   BusiestLevel() {
-    RegisterCoreComponents();
+    const engine::LogCapture log;
+    // No countdown: the time-is-up card would come up within the measured frames.
+    PrefKeys::WriteFlag(PrefKeys::TIMER_ENABLED, false);
+    RegisterGameComponents();
     MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Easy, {}};
     eng.LoadSceneNow("Zorvan_Main");
-    Level busiest;
-    size_t most = 0;
-    for (const Level& l : Zorvan_ResourceManager::GetLevels(GameMode::Hard)) {
-      size_t balls = 0;
-      for (const auto& c : l.map) balls += c.values.size();
-      if (balls > most) most = balls, busiest = l;
+    level = benchsupport::BusiestLevel(GameMode::Hard);
+    if (!level.IsEmpty()) {
+      MyGame::Zorvan_GameManager::LoadGam2({GameMode::Hard, level}, false, 1);
+      eng.Step();
     }
-    MyGame::Zorvan_GameManager::LoadGam2({GameMode::Hard, busiest}, false, 1);
-    eng.Step();
+    problem = benchsupport::BoardProblem(GameMode::Hard, level, log);
+    // The solvability check of the opened board runs a slice a frame until it has its answer
+    // (the hint benchmark's figure); the frames measured here come after it.
+    for (int frame = 0; problem.empty() && frame < 1000; ++frame) {
+      if (Controller().BoardAnalysis().Finished()) break;
+      eng.Step();
+    }
   }
   Zorvan_LevelManager& Controller() { return *Zorvan_LevelManager::Instance(); }
   // Every ball flies to its holder's hover point and back down: `waypoints` 1 or 2.
@@ -116,6 +139,9 @@ struct BusiestLevel {
 void BM_FrameWithEveryBallInFlight(benchmark::State& state) {
   engine::SetLogToStderr(false);
   BusiestLevel level;
+  if (!level.problem.empty()) return FailBenchmark(state, level.problem);
+  level.LaunchAll(1);
+  level.eng.Step(10);  // warm-up: the first flights to end size the scheduler's tables
   size_t balls = level.LaunchAll(1);
   level.eng.Step(2);
   uint64_t allocations = 0;
@@ -133,6 +159,7 @@ void BM_FrameWithEveryBallInFlight(benchmark::State& state) {
     allocations += g_allocations.load() - before;
     ++frames;
   }
+  state.SetLabel(benchsupport::Describe(GameMode::Hard, level.level));
   state.counters["balls_in_flight"] = static_cast<double>(balls);
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(frames);
@@ -144,6 +171,7 @@ BENCHMARK(BM_FrameWithEveryBallInFlight)->Unit(benchmark::kMicrosecond);
 void BM_FramesOfTwoWaypointFlights(benchmark::State& state) {
   engine::SetLogToStderr(false);
   BusiestLevel level;
+  if (!level.problem.empty()) return FailBenchmark(state, level.problem);
   uint64_t allocations = 0;
   size_t waypointsStarted = 0;
   for (auto _ : state) {
@@ -163,6 +191,5 @@ BENCHMARK(BM_FramesOfTwoWaypointFlights)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  RunGameBenchmarks(argc, argv, "zorvan_bench_board");
-  return 0;
+  return RunGameBenchmarks(argc, argv, "zorvan_bench_board");
 }

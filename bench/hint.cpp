@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/busiest_level.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -226,17 +227,37 @@ int InTheGame(uint64_t seed) {
   {
     engine::Engine eng;
     RegisterGameComponents();
+    {
+      const engine::LogCapture log;
+      if (!eng.LoadSceneNow("Zorvan_Main")) {  // the catalogue, before a level is chosen from it
+        std::fprintf(stderr, "zorvan_bench_hint: the game scene did not open%s\n",
+                     benchsupport::FirstError(log).c_str());
+        return 1;
+      }
+    }
     std::mt19937_64 rng(seed);
     std::vector<double> stepFrameUs, idleFrameUs;
     std::vector<int> slicesPerMove;
     uint64_t idleAllocations = 0;
     size_t idleFrames = 0;
     for (int game = 0; game < 20; ++game) {
+      const engine::LogCapture log;
       const int no = 1 + static_cast<int>(rng() % 1000);
-      MyGame::Zorvan_GameManager::LoadGameData = {
-          GameMode::Hard, Zorvan_ResourceManager::GetLevel(GameMode::Hard, no)};
-      if (!eng.LoadSceneNow("Zorvan_Main")) return 1;
+      const Level chosen = Zorvan_ResourceManager::GetLevel(GameMode::Hard, no);
+      if (chosen.IsEmpty()) {
+        std::fprintf(stderr, "zorvan_bench_hint: the catalogue has no Hard level %d\n", no);
+        return 1;
+      }
+      MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Hard, chosen};
+      const bool opened = eng.LoadSceneNow("Zorvan_Main");
       eng.Step(2);
+      const std::string problem =
+          opened ? benchsupport::BoardProblem(GameMode::Hard, chosen, log)
+                 : "the game scene did not open" + benchsupport::FirstError(log);
+      if (!problem.empty()) {
+        std::fprintf(stderr, "zorvan_bench_hint: %s\n", problem.c_str());
+        return 1;
+      }
       for (int move = 0; move < 30; ++move) {
         auto* level = Zorvan_LevelManager::Instance();
         if (level == nullptr || level->CurrentState() != Zorvan_LevelManager::State::Playing) break;
@@ -299,7 +320,13 @@ int InTheGame(uint64_t seed) {
 int main(int argc, char** argv) {
   const uint64_t seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
   const int playouts = argc > 2 ? std::atoi(argv[2]) : 1;
-  const auto levels = ShippedLevels();
+  std::vector<Shipped> levels;
+  try {
+    levels = ShippedLevels();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvan_bench_hint: %s\n", e.what());
+    return 1;
+  }
   std::printf("budget: %.0f ms and 4 MB a hint; %zu levels\n\n", kBudgetMs, levels.size());
   for (const bool toTheEnd : {true, false}) {
     AlongStoredSolutions(levels, toTheEnd);

@@ -1,7 +1,9 @@
-// Drawing costs of the desktop backend: one frame of the busiest level (Hard, 14 holders, 48
-// balls) with a heads-up display's worth of interface items, drawn by the software renderer at
-// 540 x 960, with the heap allocations a steady frame makes; then, where a display is there,
-// the time from starting the game's process to its first drawn frame.
+// Drawing costs of the desktop backend: one frame of the busiest shipped level (the most
+// holders, then the most balls: Hard 760, 14 holders, 48 balls) with a heads-up display's worth
+// of interface items, drawn by the software renderer at 540 x 960, with the heap allocations a
+// steady frame makes; then, where a display is there, the time from starting the game's process
+// to its first drawn frame. A benchmark fails (the program exits with 1) when its board is not
+// that level's whole board or the drawn world holds fewer items than its holders and balls.
 //
 //   build/release/bench/zorvan_bench_render            (xvfb-run -a ... without a display)
 //
@@ -21,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/busiest_level.h"
 #include "bench/support/counting_allocator.h"
 #include "bench/support/game_bench_main.h"
-#include "core/Registration.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/log.h"
@@ -33,6 +35,7 @@
 #include "platform/sdl/software_render.h"
 #include "platform/world/draw_list.h"
 #include "platform/world/sprite.h"
+#include "ui/Registration.h"
 
 extern char** environ;
 
@@ -40,7 +43,7 @@ namespace {
 
 constexpr engine::Vec2Int kWindow{540, 960};
 
-// The game scene on the Hard level with the most holders and, among those, the most balls.
+// The game scene on the busiest Hard level; `problem` says why it is not (empty when it is).
 struct BusiestFrame {
   engine::Engine eng{[] {
     auto b = std::make_unique<engine::HeadlessBackend>();
@@ -48,24 +51,34 @@ struct BusiestFrame {
     return b;
   }()};
   engine::DrawList list;
-  std::shared_ptr<const engine::Sprite> button = engine::Sprite::Load("sprites/tube.png");
+  std::shared_ptr<const engine::Sprite> button;
   std::vector<std::string> texts{"Level 137", "1250", "01:23", "Undo", "Skip", "Restart", "Menu"};
-  size_t holders = 0, balls = 0;
+  Level level;
+  size_t worldItems = 0;
+  std::string problem;
 
   BusiestFrame() {
-    RegisterCoreComponents();
-    eng.LoadSceneNow(MyGame::GAME_SCENE);
-    Level busiest;
-    for (const Level& l : Zorvan_ResourceManager::GetLevels(GameMode::Hard)) {
-      size_t n = 0;
-      for (const auto& c : l.map) n += c.values.size();
-      if (l.map.size() > holders || (l.map.size() == holders && n > balls))
-        holders = l.map.size(), balls = n, busiest = l;
+    const engine::LogCapture log;
+    try {
+      button = engine::Sprite::Load("sprites/tube.png");
+    } catch (const std::exception& e) {
+      problem = e.what();
+      return;
     }
-    MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Hard, busiest};
+    RegisterGameComponents();
+    eng.LoadSceneNow(MyGame::GAME_SCENE);  // the catalogue
+    level = benchsupport::BusiestLevel(GameMode::Hard);
+    MyGame::Zorvan_GameManager::LoadGameData = {GameMode::Hard, level};
     eng.LoadSceneNow(MyGame::GAME_SCENE);
     eng.Step(120);  // settled
     Build();
+    worldItems = list.items.size();
+    problem = benchsupport::BoardProblem(GameMode::Hard, level, log);
+    const size_t wanted = level.map.size() + benchsupport::BallCount(level);
+    if (problem.empty() && worldItems < wanted)
+      problem = "the drawn world holds " + std::to_string(worldItems) + " items, fewer than the " +
+                std::to_string(wanted) + " holders and balls of " +
+                benchsupport::Describe(GameMode::Hard, level);
   }
   // The world's items and a heads-up display: a bar, level, coins and timer texts, four
   // buttons with pictures and labels.
@@ -101,6 +114,7 @@ struct BusiestFrame {
 void BM_DrawBusiestFrameSoftware(benchmark::State& state) {
   engine::SetLogToStderr(false);
   BusiestFrame frame;
+  if (!frame.problem.empty()) return FailBenchmark(state, frame.problem);
   engine::sdl::SoftwareRenderer renderer(kWindow);
   renderer.Draw(frame.list);  // pictures decoded, texts rendered
   if (const char* shot = std::getenv("ZORVAN_BENCH_SHOT")) renderer.SavePng(shot, nullptr);
@@ -110,9 +124,9 @@ void BM_DrawBusiestFrameSoftware(benchmark::State& state) {
     renderer.Draw(frame.list);
     allocations += g_allocations.load() - before;
   }
-  state.counters["holders"] = static_cast<double>(frame.holders);
-  state.counters["balls"] = static_cast<double>(frame.balls);
-  state.counters["items"] = static_cast<double>(frame.list.items.size() + frame.list.ui.size());
+  state.SetLabel(benchsupport::Describe(GameMode::Hard, frame.level));
+  state.counters["world_items"] = static_cast<double>(frame.worldItems);
+  state.counters["hud_items"] = static_cast<double>(frame.list.ui.size());
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
@@ -122,6 +136,7 @@ BENCHMARK(BM_DrawBusiestFrameSoftware)->Unit(benchmark::kMillisecond);
 void BM_FirstFrameSoftware(benchmark::State& state) {
   engine::SetLogToStderr(false);
   BusiestFrame frame;
+  if (!frame.problem.empty()) return FailBenchmark(state, frame.problem);
   for (auto _ : state) {
     engine::sdl::SoftwareRenderer renderer(kWindow);
     renderer.Draw(frame.list);
@@ -133,6 +148,7 @@ BENCHMARK(BM_FirstFrameSoftware)->Unit(benchmark::kMillisecond);
 void BM_GatherAndDrawBusiestFrameSoftware(benchmark::State& state) {
   engine::SetLogToStderr(false);
   BusiestFrame frame;
+  if (!frame.problem.empty()) return FailBenchmark(state, frame.problem);
   engine::sdl::SoftwareRenderer renderer(kWindow);
   renderer.Draw(frame.list);
   for (auto _ : state) {
@@ -180,25 +196,38 @@ double StartToFirstFrame(const std::string& game, const std::string& renderer) {
   return ms;
 }
 
-void ReportStartToFirstFrame() {
+// False when a run drew no first frame: its figure would measure nothing.
+bool ReportStartToFirstFrame() {
   if (!engine::sdl::DisplayAvailable()) {
     std::printf("start to first frame: no display (run under xvfb-run -a)\n");
-    return;
+    return true;
   }
+  bool ok = true;
   for (const char* renderer : {"", "software"}) {
+    const char* name = *renderer ? renderer : "default";
     std::vector<double> runs;
     for (int i = 0; i < 15; ++i) runs.push_back(StartToFirstFrame(ZORVAN_GAME_PATH, renderer));
+    const auto failed = std::count(runs.begin(), runs.end(), -1.0);
+    if (failed > 0) {
+      std::fprintf(stderr,
+                   "zorvan_bench_render: %s --frames 1 (%s renderer) drew no first frame in %zu "
+                   "of %zu runs\n",
+                   ZORVAN_GAME_PATH, name, static_cast<size_t>(failed), runs.size());
+      ok = false;
+      continue;
+    }
     std::sort(runs.begin(), runs.end());
     std::printf(
-        "start to first frame (%s renderer): median %.1f ms, fastest %.1f ms, of %zu runs\n",
-        *renderer ? renderer : "default", runs[runs.size() / 2], runs.front(), runs.size());
+        "start to first frame (%s renderer): median %.1f ms, fastest %.1f ms, of %zu runs\n", name,
+        runs[runs.size() / 2], runs.front(), runs.size());
   }
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  RunGameBenchmarks(argc, argv, "zorvan_bench_render");
-  ReportStartToFirstFrame();
-  return 0;
+  const int failed = RunGameBenchmarks(argc, argv, "zorvan_bench_render");
+  if (failed != 0) return failed;
+  return ReportStartToFirstFrame() ? 0 : 1;
 }

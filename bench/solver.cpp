@@ -4,11 +4,14 @@
 // 2. random deals of 12 colours in 14 holders of 4 (two empty): time, memory, solution lengths,
 //    how often the length was proven shortest, how many have no solution;
 // 3. the generator's levels per second on one thread (each dealt, solved and rated by the player
-//    model).
+//    model), by the wall clock and by CPU time.
+// Fails (exit status 1) when the shipped levels cannot be read or hold none, or the generator
+// makes no levels.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -94,24 +97,38 @@ void BenchDeals(int deals, uint64_t seed) {
   }
 }
 
-void BenchGenerator() {
+// False when a plan made no levels: its figure would measure nothing.
+bool BenchGenerator() {
   std::printf("\n== generator, one thread\n");
   const std::vector<ModePlan> plans = {
       {"Easy", {{2, 12}, {3, 5}, {2, 2}, 300}},
       {"Normal", {{6, 40}, {5, 8}, {2, 2}, 300}},
       {"Hard", {{16, 100}, {8, 12}, {2, 2}, 100}},
   };
+  bool ok = true;
   for (const auto& plan : plans) {
     GeneratorOptions options;
     options.seed = 3;
     options.pool = 1;  // every kept board becomes a level: dealing, solving and rating per level
     const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
     const auto modes = Generate({plan}, options);
     const double s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%-7s %4zu levels (%d dealt) in %6.2f s: %7.0f levels/s\n", plan.name.c_str(),
-                modes[0].levels.size(), modes[0].dealt, s, modes[0].levels.size() / s);
+    // CPU time too: on a shared machine the wall clock also counts the time others had the core.
+    const double cpu = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+    const auto n = static_cast<double>(modes[0].levels.size());
+    std::printf(
+        "%-7s %4zu levels (%d dealt) in %6.2f s (%6.2f s CPU): %7.0f levels/s, %7.0f per CPU "
+        "second\n",
+        plan.name.c_str(), modes[0].levels.size(), modes[0].dealt, s, cpu, n / s, n / cpu);
+    if (modes[0].levels.empty()) {
+      std::fprintf(stderr, "zorvan_bench_solver: the generator made no %s levels\n",
+                   plan.name.c_str());
+      ok = false;
+    }
   }
+  return ok;
 }
 
 }  // namespace
@@ -119,7 +136,16 @@ void BenchGenerator() {
 int main(int argc, char** argv) {
   const int deals = argc > 1 ? std::atoi(argv[1]) : 100;
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  BenchShipped();
+  if (deals < 1) {
+    std::fprintf(stderr, "zorvan_bench_solver: deals must be 1 or more (not \"%s\")\n", argv[1]);
+    return 2;
+  }
+  try {
+    BenchShipped();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zorvan_bench_solver: %s\n", e.what());
+    return 1;
+  }
   BenchDeals(deals, seed);
-  BenchGenerator();
+  return BenchGenerator() ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 //
 // Global operator new and delete are replaced by counting versions; after the benchmarks the
 // program checks that steady frames (the draw list built, the pointer routed, the animations
-// stepped) allocate nothing, and exits with 1 when they do.
+// stepped) allocate nothing, and exits with 1 when they do or when a screen draws nothing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -194,7 +194,8 @@ bool NoAllocations(const char* what) {
   const uint64_t allocations = g_allocations.load() - before;
   std::printf("heap allocations in 1000 frames of %s (%zu UI elements drawn): %llu\n", what,
               screen.list.ui.size(), static_cast<unsigned long long>(allocations));
-  return allocations == 0;
+  if (screen.list.ui.empty()) std::fprintf(stderr, "zorvan_bench_ui: %s drew nothing\n", what);
+  return allocations == 0 && !screen.list.ui.empty();
 }
 
 bool CheckNoAllocations() {

@@ -4,8 +4,9 @@
 //     worker's copies included, and the files' own sizes;
 //   - the first frame after navigation: a first visit (empty profile) and a return visit (the
 //     service worker's cache), median of 5 each;
-//   - step-and-draw time of frames of the busiest level (Hard 139: 14 holders, 48 balls), at rest
-//     and with balls in flight (performance.now around each engine step);
+//   - step-and-draw time of frames of the busiest shipped level (the most holders, then the most
+//     balls, read from assets/levels: Hard 760, 14 holders, 48 balls), at rest and with balls in
+//     flight (performance.now around each engine step);
 //   - the solver's benchmark (bench/solver.cpp, 100 deals, seed 1) built for the page against
 //     the native release build on the same deals.
 'use strict';
@@ -53,14 +54,33 @@ async function firstVisits(server) {
     `(${warm.map((v) => v.toFixed(0)).join(', ')})`);
 }
 
+// The shipped Hard level with the most holders and, among those, the most balls (the first such).
+function busiestLevel() {
+  const file = path.join(ROOT, 'assets/levels/Hard.json');
+  const levels = JSON.parse(fs.readFileSync(file, 'utf8')).levels;
+  if (!levels || levels.length === 0) throw new Error(`${file}: no levels`);
+  const balls = (l) => l.map.reduce((n, h) => n + h.values.length, 0);
+  let best = levels[0];
+  for (const l of levels) {
+    if (l.map.length > best.map.length || (l.map.length === best.map.length && balls(l) > balls(best))) best = l;
+  }
+  return { no: best.no, holders: best.map.length, balls: balls(best) };
+}
+
 async function busiestFrames(server) {
+  const busiest = busiestLevel();
   const context = await launch(profile('busiest'));
   // A player who has seen the tutorial.
   await context.addInitScript(() => localStorage.setItem('zorvan:prefs/IsFirstTime', 'i0'));
   const game = new GamePage(context.pages()[0]);
-  await game.open(`${server.url}?open=Hard:139`);
-  const s = await game.until('Hard 139 in play', (st) => st.board && st.board.level === 139 && st.board.state === 'Playing');
+  await game.open(`${server.url}?open=Hard:${busiest.no}`);
+  const s = await game.until(`Hard ${busiest.no} in play`,
+    (st) => st.board && st.board.level === busiest.no && st.board.state === 'Playing');
   const balls = s.board.holders.reduce((n, h) => n + h.length, 0);
+  if (s.board.holders.length !== busiest.holders || balls !== busiest.balls) {
+    throw new Error(`Hard ${busiest.no} came up with ${s.board.holders.length} holders and ${balls} balls, ` +
+      `not its ${busiest.holders} and ${busiest.balls}`);
+  }
   await game.page.waitForTimeout(2000);
   const sample = async (ms, during) => {
     await game.page.evaluate(() => { zorvan.frameTimes.length = 0; });
@@ -73,7 +93,7 @@ async function busiestFrames(server) {
   };
   const report = (what, t) => console.log(`${what}: ${t.length} frames, median ${median(t).toFixed(2)} ms, ` +
     `95th percentile ${pct(t, 0.95).toFixed(2)} ms, max ${Math.max(...t).toFixed(2)} ms`);
-  console.log(`== the busiest level (Hard 139: ${s.board.holders.length} holders, ${balls} balls)`);
+  console.log(`== the busiest level (Hard ${busiest.no}: ${s.board.holders.length} holders, ${balls} balls)`);
   report('at rest', await sample(5000));
   // Balls in flight: lift and drop over and over (taps on holders, refused drops included),
   // after as long again of the same, so every picture size is made.
