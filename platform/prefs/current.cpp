@@ -1,8 +1,12 @@
 // The store of the current game run, whichever kind the platform keeps (pref_store.h), and what
 // every kind shares: batches and numbers kept as texts.
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
+#include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/services.h"
 #include "platform/prefs/pref_store.h"
@@ -63,6 +67,19 @@ std::optional<int32_t> TextAsInt(std::string_view text) {
   const auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last || first == last) return std::nullopt;
   return value;
+}
+
+std::optional<int32_t> PrefStore::NumberKeptAsText(std::string_view store, std::string_view key,
+                                                   std::string_view text) {
+  const std::optional<int32_t> number = TextAsInt(text);
+  if (!number) return std::nullopt;
+  if (std::find(warnedTextNumbers_.begin(), warnedTextNumbers_.end(), key) ==
+      warnedTextNumbers_.end()) {
+    warnedTextNumbers_.emplace_back(key);
+    LogWarning(fmt::format("{}: \"{}\" holds the number {} as a text; it is read as that number",
+                           store, key, *number));
+  }
+  return number;
 }
 
 std::filesystem::path DefaultPrefsFile() {

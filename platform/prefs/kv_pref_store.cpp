@@ -235,17 +235,7 @@ int32_t KeyValuePrefStore::GetInt(std::string_view key, int32_t def) {
   const auto e = Read(key);
   if (!e) return def;
   if (!e->isText) return e->intValue;
-  const std::optional<int32_t> number = TextAsInt(e->textValue);
-  if (!number) return def;
-  if (std::find(warnedTextNumbers_.begin(), warnedTextNumbers_.end(), e->key) ==
-      warnedTextNumbers_.end()) {
-    warnedTextNumbers_.push_back(e->key);
-    LogWarning(
-        fmt::format("Preferences {}: \"{}\" holds the number {} as a text; it is read as "
-                    "that number",
-                    name_, e->key, *number));
-  }
-  return *number;
+  return NumberKeptAsText("Preferences " + name_, e->key, e->textValue).value_or(def);
 }
 
 void KeyValuePrefStore::SetText(std::string_view key, std::string_view value) {

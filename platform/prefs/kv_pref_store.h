@@ -88,7 +88,6 @@ class KeyValuePrefStore : public PrefStore {
   std::string batchKey_;
   std::unique_ptr<KeyValueArea> area_;
   std::optional<Changes> batch_;
-  std::vector<std::string> warnedTextNumbers_;
 };
 
 }  // namespace engine

@@ -599,18 +599,7 @@ int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t def) {
     return fits ? static_cast<int32_t>(stored) : def;
   });
   if (!text) return value;
-  const std::optional<int32_t> number = TextAsInt(*text);
-  if (!number) return def;
-  const std::string k(key);
-  if (std::find(warnedTextNumbers_.begin(), warnedTextNumbers_.end(), k) ==
-      warnedTextNumbers_.end()) {
-    warnedTextNumbers_.push_back(k);
-    LogWarning(
-        fmt::format("Preferences file {}: \"{}\" holds the number {} as a text; it is read "
-                    "as that number",
-                    file_.string(), k, *number));
-  }
-  return *number;
+  return NumberKeptAsText("Preferences file " + file_.string(), key, *text).value_or(def);
 }
 
 std::string SqlitePrefStore::GetText(std::string_view key, std::string_view def) {

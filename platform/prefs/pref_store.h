@@ -76,10 +76,15 @@ class PrefStore {
   virtual void BeginWrites() {}
   virtual void CommitWrites() {}
   virtual void RollbackWrites() noexcept {}
+  // The number a whole-number text under `key` holds (TextAsInt), or nothing; the first time a
+  // key is read so, one warning line names the store (`store`: "Preferences file ...").
+  std::optional<int32_t> NumberKeptAsText(std::string_view store, std::string_view key,
+                                          std::string_view text);
 
  private:
   int batchDepth_ = 0;
   bool batchUndone_ = false;
+  std::vector<std::string> warnedTextNumbers_;
 };
 
 // The writes of one player action, landing together. Begins a batch on `store`; Commit() makes
@@ -160,7 +165,6 @@ class SqlitePrefStore : public PrefStore {
   SqlitePrefStoreOptions options_;
   std::unique_ptr<Db> db_;
   std::vector<Op> batch_;  // the writes of the open batch, kept to carry them into memory
-  std::vector<std::string> warnedTextNumbers_;
 };
 
 // A text that is a whole decimal number in the 32-bit range ("5", "-12"); nothing otherwise.
