@@ -42,6 +42,7 @@ class Player {
     }
     best_run_.resize(static_cast<size_t>(groups));
     codes_.resize(board_.holders.size());
+    lookahead_moves_.resize(static_cast<size_t>(std::max(options_.lookahead, 1)));
   }
 
   PlayRecord Play(int budget) {
@@ -54,7 +55,7 @@ class Player {
     int circling = 0;  // moves in a row that came back to a board seen before
     while (!IsWon(board_)) {
       if (record.moves >= budget) return record;
-      LegalMoves(legal);
+      LegalMoves(board_, legal);
       if (legal.empty() || circling >= kCircling) {
         // A dead end, or going round in circles: start the level again, remembering the boards.
         if (history.empty()) return record;
@@ -94,16 +95,6 @@ class Player {
   }
 
  private:
-  void LegalMoves(std::vector<Move>& out) const {
-    out.clear();
-    const int n = static_cast<int>(board_.holders.size());
-    for (int from = 0; from < n; ++from) {
-      for (int to = 0; to < n; ++to) {
-        if (IsLegal(board_, {from, to})) out.push_back({from, to});
-      }
-    }
-  }
-
   // The move that `m` was, taken back.
   void TakeBack(Move m) {
     auto& to = board_.holders[m.to];
@@ -158,15 +149,13 @@ class Player {
     const double now = Looks();
     if (depth <= 0 || now >= kWonLooks) return now;
     double best = now;
-    const int n = static_cast<int>(board_.holders.size());
-    for (int from = 0; from < n; ++from) {
-      for (int to = 0; to < n; ++to) {
-        const Move m{from, to};
-        if (!IsLegal(board_, m)) continue;
-        Apply(board_, m);
-        best = std::max(best, Lookahead(depth - 1));
-        TakeBack(m);
-      }
+    // One buffer per depth: the deeper calls fill their own while this one is walked.
+    std::vector<Move>& moves = lookahead_moves_[static_cast<size_t>(depth)];
+    LegalMoves(board_, moves);
+    for (const Move& m : moves) {
+      Apply(board_, m);
+      best = std::max(best, Lookahead(depth - 1));
+      TakeBack(m);
     }
     return best;
   }
@@ -203,6 +192,7 @@ class Player {
   std::vector<int> best_run_;
   std::vector<uint64_t> codes_;
   std::unordered_set<uint64_t> seen_;
+  std::vector<std::vector<Move>> lookahead_moves_;
 };
 
 uint64_t BoardSeed(const Board& board, uint64_t seed) {
