@@ -207,16 +207,16 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
     ForgetStoredMoves();
     return;
   }
+  // The holders follow the model from the start, move by move, and the holders celebrated on the
+  // way are noted (as the controller tests it): a move's two taps test both its holders.
+  zorvan::solver::BoardModel walk = _model;
   if (stored->HasExtraHolder()) {
+    walk.AddExtraHolder();
     Zorvan_Holder* holder = CreateHolder({});
     if (holder != nullptr) holder->Init({});
     _holders.emplace_back(holder);
     PlaceHolders(false);
   }
-  // The balls are placed move by move, and the holders celebrated on the way noted (as the
-  // controller tests it): a move's two taps run the completion test on both its holders.
-  zorvan::solver::BoardModel walk = _model;
-  if (stored->HasExtraHolder()) walk.AddExtraHolder();
   std::vector<bool> celebrated(walk.Current().holders.size(), false);
   const auto complete = [&walk](size_t h) {
     return zorvan::solver::IsComplete(walk.Current().holders[h], walk.Current().capacity);
