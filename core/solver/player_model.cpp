@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/solver/board_model.h"
+
 namespace zorvan::solver {
 namespace {
 
@@ -47,25 +49,27 @@ class Player {
 
   PlayRecord Play(int budget) {
     PlayRecord record;
-    const Board start = board_;
-    std::vector<Move> history;
+    // The game as the player plays it, undos and restarts included; board_ is its board, which
+    // the look ahead moves about and puts back.
+    const BoardModel start(board_);
+    BoardModel game = start;
     seen_.insert(Key());
     std::vector<Move> legal;
     std::vector<double> value;
     int circling = 0;  // moves in a row that came back to a board seen before
-    while (!IsWon(board_)) {
+    while (!game.Won()) {
       if (record.moves >= budget) return record;
       LegalMoves(board_, legal);
       if (legal.empty() || circling >= kCircling) {
         // A dead end, or going round in circles: start the level again, remembering the boards.
-        if (history.empty()) return record;
-        board_ = start;
-        history.clear();
+        if (game.Moves().empty()) return record;
+        game = start;
+        board_ = game.Current();
         circling = 0;
         ++record.restarts;
         continue;
       }
-      const Move* last = history.empty() ? nullptr : &history.back();
+      const Move* last = game.Moves().empty() ? nullptr : &game.Moves().back();
       value.clear();
       for (const Move& m : legal) {
         double v = Preference(m);
@@ -78,15 +82,15 @@ class Player {
       }
       const double before = Looks();
       const Move chosen = Choose(legal, value);
-      Apply(board_, chosen);
+      game.Apply(chosen);
+      board_ = game.Current();
       ++record.moves;
-      history.push_back(chosen);
       const bool repeated = !seen_.insert(Key()).second;
       circling = repeated ? circling + 1 : 0;
-      if (IsWon(board_)) break;
+      if (game.Won()) break;
       if (Looks() < before - kWorse && random_.Below(1000) < options_.undo * 1000) {
-        TakeBack(chosen);
-        history.pop_back();
+        game.Undo();
+        board_ = game.Current();
         ++record.undos;
       }
     }
