@@ -196,13 +196,7 @@ void AlongRandomPlayouts(const std::vector<Shipped>& levels, uint64_t seed, int 
     for (int p = 0; p < playouts; ++p) {
       Board b = l.board;
       for (int k = 0; k < 40 && !IsWon(b); ++k) {
-        std::vector<Move> legal;
-        const int n = static_cast<int>(b.holders.size());
-        for (int from = 0; from < n; ++from) {
-          for (int to = 0; to < n; ++to) {
-            if (IsLegal(b, {from, to})) legal.push_back({from, to});
-          }
-        }
+        const std::vector<Move> legal = LegalMoves(b);
         if (legal.empty()) break;
         Apply(b, legal[rng() % legal.size()]);
         f.Measure(b, l.name + " playout move " + std::to_string(k + 1));
@@ -284,14 +278,7 @@ int InTheGame(uint64_t seed) {
           ++idleFrames;
         }
         slicesPerMove.push_back(slices);
-        const Board b = level->CurrentBoard();
-        std::vector<Move> legal;
-        const int n = static_cast<int>(b.holders.size());
-        for (int from = 0; from < n; ++from) {
-          for (int to = 0; to < n; ++to) {
-            if (IsLegal(b, {from, to})) legal.push_back({from, to});
-          }
-        }
+        const std::vector<Move> legal = LegalMoves(level->CurrentBoard());
         if (legal.empty()) break;
         const Move m = legal[rng() % legal.size()];
         autoplay::TapHolder(*level, m.from);

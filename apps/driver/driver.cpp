@@ -612,27 +612,24 @@ std::string Driver::State() {
     Json holders = Json::array();
     Json selected;
     const auto& list = level->Holders();
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (!list[i]) {
-        holders.push_back(nullptr);
-        continue;
-      }
-      holders.push_back(list[i]->Groups());
-      if (list[i]->IsPending()) selected = i;
+    const auto& model = level->Model();
+    for (size_t i = 0; i < model.Current().holders.size(); ++i) {
+      holders.push_back(model.Current().holders[i]);
+      if (i < list.size() && list[i] && list[i]->IsPending()) selected = i;
     }
     board = {{"mode", std::string(GameModeName(level->GameMode()))},
              {"level", level->Level().no},
              {"state", BoardStateName(*level)},
              {"selected", selected},
              {"undo", level->HaveUndo()},
-             {"capacity", level->CurrentBoard().capacity},
+             {"capacity", model.Current().capacity},
              {"holders", std::move(holders)}};
     // The player's help: moves against par, the stored best stars, the extra holder, the hint on
     // screen, and what the analysis has proved (null while undecided).
-    board["moves"] = level->Moves();
+    board["moves"] = model.Moves().size();
     board["par"] = level->Par();
     board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);
-    board["extraHolder"] = level->HasExtraHolder();
+    board["extraHolder"] = model.HasExtraHolder();
     Json hint;
     if (const auto& shown = level->ShownHint()) hint = {{"from", shown->from}, {"to", shown->to}};
     board["hint"] = std::move(hint);

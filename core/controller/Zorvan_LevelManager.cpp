@@ -60,6 +60,7 @@ void Zorvan_LevelManager::LoadLevel() {
   for (size_t i = 0; i < _level.map.size(); ++i) {
     const engine::Vec2 at = i < positions.size() ? positions[i] : engine::Vec2{};
     Zorvan_Holder* holder = CreateHolder(at);
+    _holders.emplace_back(holder);  // a holder that could not be made stays an empty place
     if (holder == nullptr) continue;
     std::vector<Zorvan_Ball*> balls;
     for (const int32_t g : _level.map[i].values) {
@@ -74,8 +75,16 @@ void Zorvan_LevelManager::LoadLevel() {
       balls.push_back(ball);
     }
     holder->Init(std::move(balls));
-    _holders.emplace_back(holder);
   }
+  zorvan::solver::Board start;
+  for (const auto& h : _holders) {
+    if (!h) continue;
+    start.capacity = h->MaxBalls();
+    break;
+  }
+  for (const auto& column : _level.map)
+    start.holders.emplace_back(column.values.begin(), column.values.end());
+  _model = zorvan::solver::BoardModel(std::move(start));
 }
 
 void Zorvan_LevelManager::OnUpdate() {
@@ -117,9 +126,7 @@ void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
     engine::LogInfo(std::string("OnClickHolder IsFull :") + (T->IsFull() ? "True" : "False"));
   } else {
     Zorvan_Ball* moving = P->TopBall();
-    if (zorvan::solver::CanDrop(moving->GroupId(), T->Groups(), T->MaxBalls())) {
-      _undoStack.push({P, T, moving});
-      _playedMoves.push_back({IndexOf(P), IndexOf(T)});
+    if (_model.Apply({IndexOf(P), IndexOf(T)})) {
       MoveBallFromOneToAnother(P, T);
       BoardChanged();
       engine::LogInfo("MoveBallFromOneToAnother  :");
@@ -151,34 +158,43 @@ void Zorvan_LevelManager::CelebrateIfCompleted(Zorvan_Holder* holder) {
 
 void Zorvan_LevelManager::MoveBallFromOneToAnother(Zorvan_Holder* fromHolder,
                                                    Zorvan_Holder* toHolder) {
-  Zorvan_Ball* b = fromHolder->RemoveTopBall();
-  toHolder->Move(b);
+  // The board model has made the move already; the holders show it.
+  if (fromHolder->TopBall() != nullptr) toHolder->Move(fromHolder->RemoveTopBall());
   CheckAndGameOver();
 }
 
-zorvan::solver::Board Zorvan_LevelManager::CurrentBoard() const {
-  zorvan::solver::Board b;
-  if (!_holders.empty() && _holders.front()) b.capacity = _holders.front()->MaxBalls();
-  for (const auto& h : _holders) b.holders.push_back(h ? h->Groups() : std::vector<int>{});
-  return b;
+Zorvan_LevelManager::MoveData Zorvan_LevelManager::UndoStack::top() const {
+  const zorvan::solver::Move m = _model->Moves().back();
+  const auto at = [this](int i) {
+    return i >= 0 && static_cast<size_t>(i) < _holders->size() ? (*_holders)[static_cast<size_t>(i)]
+                                                               : engine::Ref<Zorvan_Holder>{};
+  };
+  MoveData d{at(m.from), at(m.to), {}};
+  if (d.ToHolder) d.Ball = d.ToHolder->TopBall();
+  return d;
 }
 
 bool Zorvan_LevelManager::CheckHolderFullwithsameItem(const Zorvan_Holder* holder) const {
-  return zorvan::solver::IsComplete(holder->Groups(), holder->MaxBalls());
+  const int i = IndexOf(holder);
+  const auto& board = _model.Current();
+  return i >= 0 && static_cast<size_t>(i) < board.holders.size() &&
+         zorvan::solver::IsComplete(board.holders[static_cast<size_t>(i)], board.capacity);
 }
 
 void Zorvan_LevelManager::CheckAndGameOver() {
-  if (zorvan::solver::IsWon(CurrentBoard())) OverTheGame();
+  if (_model.Won()) OverTheGame();
 }
 
 void Zorvan_LevelManager::OnClickUndo() {
   if (_currentState != State::Playing || _undoStack.empty()) return;
   const MoveData m = _undoStack.top();
-  _undoStack.pop();
-  if (!_playedMoves.empty()) _playedMoves.pop_back();
-  if (!m.ToHolder || !m.FromHolder || m.ToHolder->Balls().empty()) return;
+  _model.Undo();
   ClearHint();
-  MoveBallFromOneToAnother(m.ToHolder.get(), m.FromHolder.get());
+  if (m.ToHolder && m.FromHolder) {
+    MoveBallFromOneToAnother(m.ToHolder.get(), m.FromHolder.get());
+  } else {
+    CheckAndGameOver();
+  }
   BoardChanged();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The controller of the game scene: builds the board of the chosen level, turns presses into
-// taps on holders, applies the move rules, and plays the win sequence.
+// taps on holders, applies the move rules, and plays the win sequence. The board and its history
+// are one board model; the holders and balls show what it reports.
 #include <memory>
 #include <optional>
-#include <stack>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "core/levels/LevelData.h"
 #include "core/solver/analysis.h"
 #include "core/solver/board.h"
+#include "core/solver/board_model.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene.h"
@@ -29,6 +30,26 @@ class Zorvan_LevelManager : public engine::Component {
     engine::Ref<Zorvan_Ball> Ball;
   };
 
+  // The undo records, newest on top, as the holders show the board model's moves: a view of the
+  // model's history, never a copy of it.
+  class UndoStack {
+   public:
+    UndoStack(const zorvan::solver::BoardModel& model,
+              const std::vector<engine::Ref<Zorvan_Holder>>& holders)
+        : _model(&model), _holders(&holders) {}
+    UndoStack(const UndoStack&) = delete;
+    UndoStack& operator=(const UndoStack&) = delete;
+
+    bool empty() const { return _model->Moves().empty(); }
+    size_t size() const { return _model->Moves().size(); }
+    // The newest move; the ball that moved is the top of its ToHolder. Not on an empty stack.
+    MoveData top() const;
+
+   private:
+    const zorvan::solver::BoardModel* _model;
+    const std::vector<engine::Ref<Zorvan_Holder>>* _holders;
+  };
+
   // The controller of this thread's open game scene (set when created, never cleared).
   static Zorvan_LevelManager* Instance() { return _instance.get(); }
   // Raised once per won level, when the last holder has begun to glide away. The completion is
@@ -41,9 +62,11 @@ class Zorvan_LevelManager : public engine::Component {
   const ::Level& Level() const { return _level; }
   State CurrentState() const { return _currentState; }
   const std::vector<engine::Ref<Zorvan_Holder>>& Holders() const { return _holders; }
-  // What the holders hold now, as the solver sees it; the capacity is the first holder's (every
+  // The board and its history: the one record of both.
+  const zorvan::solver::BoardModel& Model() const { return _model; }
+  // The board as it stands, as the solver sees it; the capacity is the first holder's (every
   // holder comes from the one template).
-  zorvan::solver::Board CurrentBoard() const;
+  const zorvan::solver::Board& CurrentBoard() const { return _model.Current(); }
 
   // A move can be taken back: one is stored and the board is still being played (a won board
   // keeps its moves, but undo is over for it).
@@ -55,7 +78,7 @@ class Zorvan_LevelManager : public engine::Component {
   using Hint = zorvan::solver::Analysis::Hint;
 
   // Moves on the board now: each move counts one, each undo takes one back.
-  int Moves() const { return static_cast<int>(_undoStack.size()); }
+  int Moves() const { return static_cast<int>(_model.Moves().size()); }
   // The level's par: its stored shortest length; 0 for a level the catalogue does not have.
   int Par() const { return _storedPar; }
   // Stars a win in `moves` earns against `par`: 3 at par or fewer, 2 within par + 25 %, else 1;
@@ -81,7 +104,7 @@ class Zorvan_LevelManager : public engine::Component {
   // room; undo never takes it away.
   bool CanAddExtraHolder() const;
   bool AddExtraHolder();
-  bool HasExtraHolder() const { return _extraHolder; }
+  bool HasExtraHolder() const { return _model.HasExtraHolder(); }
 
   // The stored moves of this level (kept so that a level left half-played comes back as it
   // was) are forgotten: a restart or a skip.
@@ -146,14 +169,13 @@ class Zorvan_LevelManager : public engine::Component {
   ::GameMode _gameMode = ::GameMode::Easy;
   ::Level _level;
   std::vector<engine::Ref<Zorvan_Holder>> _holders;
-  std::stack<MoveData, std::vector<MoveData>> _undoStack;
-  std::vector<zorvan::solver::Move> _playedMoves;  // the undo stack by holder numbers
+  zorvan::solver::BoardModel _model;  // what the holders show
+  UndoStack _undoStack{_model, _holders};
   State _currentState = State::None;
 
   zorvan::solver::Analysis _analysis;
   bool _deadRaised = false;  // NoMoreMoves raised for the board as it is
   std::optional<zorvan::solver::Move> _shownHint;
   uint64_t _hintFrame = 0;  // a press in the frame that showed the hint (the one that asked) stays
-  bool _extraHolder = false;
-  int _storedPar = 0;  // from the catalogue, read when the scene opens
+  int _storedPar = 0;       // from the catalogue, read when the scene opens
 };

@@ -1,9 +1,6 @@
 // The level controller's part of the player's help: moves, par and stars, the board analysis
 // behind the hint and the "no more moves" notice, the hint on screen, the extra holder, and the
 // stored moves that bring a level left half-played back as it was.
-#include <cstdio>
-#include <sstream>
-
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
@@ -17,69 +14,6 @@ namespace {
 // A holder count the layout's grid still fits when there is no catalogue to say so (three rows
 // of five).
 constexpr int FALLBACK_MOST_HOLDERS = 15;
-
-// What the stored moves of a level say: the level they belong to (a hash of its holders and
-// capacity), whether the extra holder was added, and the moves in order.
-//   "<8 hex digits>[ x]( <from>-<to>)*"      e.g. "5d1f03aa x 0-3 1-0 5-1"
-struct StoredMoves {
-  uint32_t level = 0;
-  bool extraHolder = false;
-  std::vector<zorvan::solver::Move> moves;
-};
-
-uint32_t LevelHash(const Level& level, int capacity) {
-  uint32_t h = 2166136261u;  // FNV-1a over the capacity and the holders
-  auto mix = [&h](int32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      h ^= static_cast<uint32_t>(v >> (8 * i)) & 0xffu;
-      h *= 16777619u;
-    }
-  };
-  mix(capacity);
-  for (const auto& column : level.map) {
-    mix(-1);
-    for (const int32_t g : column.values) mix(g);
-  }
-  return h;
-}
-
-std::string Encode(const StoredMoves& s) {
-  char hash[16];
-  std::snprintf(hash, sizeof hash, "%08x", s.level);
-  std::string text = hash;
-  if (s.extraHolder) text += " x";
-  for (const auto& m : s.moves) text += " " + std::to_string(m.from) + "-" + std::to_string(m.to);
-  return text;
-}
-
-// Nothing (and why) when the text is not stored moves.
-std::optional<StoredMoves> Decode(const std::string& text, std::string& why) {
-  std::istringstream in(text);
-  std::string word;
-  StoredMoves s;
-  if (!(in >> word) || word.size() != 8 ||
-      word.find_first_not_of("0123456789abcdef") != std::string::npos) {
-    why = "it does not begin with the level's 8-digit hash";
-    return std::nullopt;
-  }
-  s.level = static_cast<uint32_t>(std::stoul(word, nullptr, 16));
-  for (int n = 1; in >> word; ++n) {
-    if (n == 1 && word == "x") {
-      s.extraHolder = true;
-      continue;
-    }
-    int from = -1, to = -1;
-    char dash = 0;
-    std::istringstream m(word);
-    if (!(m >> from >> dash >> to) || dash != '-' || !m.eof() || from < 0 || to < 0 || from > 254 ||
-        to > 254) {
-      why = "\"" + word.substr(0, 16) + "\" is not a move";
-      return std::nullopt;
-    }
-    s.moves.push_back({from, to});
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -134,6 +68,7 @@ void Zorvan_LevelManager::ShowHint(const Hint& hint) {
   ClearHint();
   Zorvan_Holder* from = _holders[static_cast<size_t>(hint.move.from)].get();
   Zorvan_Holder* to = _holders[static_cast<size_t>(hint.move.to)].get();
+  if (from == nullptr || to == nullptr) return;
   for (const auto& h : _holders) {
     if (!h || h.get() == from || !h->IsPending()) continue;
     h->IsPending(false);
@@ -176,7 +111,7 @@ bool Zorvan_LevelManager::CanAddExtraHolder() const {
   const auto* catalogue = Zorvan_ResourceManager::Instance();
   const int most =
       catalogue != nullptr ? catalogue->Limits().maxHolders + 1 : FALLBACK_MOST_HOLDERS;
-  return _currentState == State::Playing && !_extraHolder &&
+  return _currentState == State::Playing && !_model.HasExtraHolder() &&
          static_cast<int>(_holders.size()) < most;
 }
 
@@ -185,8 +120,8 @@ bool Zorvan_LevelManager::AddExtraHolder() {
   Zorvan_Holder* holder = CreateHolder({});
   if (holder == nullptr) return false;
   holder->Init({});
+  _model.AddExtraHolder();
   _holders.emplace_back(holder);
-  _extraHolder = true;
   ClearHint();
   PlaceHolders(true);
   BoardChanged();
@@ -230,12 +165,11 @@ void Zorvan_LevelManager::BoardChanged() {
 
 void Zorvan_LevelManager::StoreMoves() const {
   try {
-    if (_playedMoves.empty() && !_extraHolder) {
+    if (_model.AtStart()) {
       ForgetStoredMoves();
       return;
     }
-    StoredMoves s{LevelHash(_level, CurrentBoard().capacity), _extraHolder, _playedMoves};
-    Zorvan_PrefManager::SetString(MovesKey(), Encode(s));
+    Zorvan_PrefManager::SetString(MovesKey(), _model.Encode());
   } catch (const std::exception& e) {
     // The level plays on; only bringing it back after leaving is lost.
     engine::LogError("cannot store the moves of " + std::string(GameModeName(_gameMode)) +
@@ -263,61 +197,40 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
     return;
   }
   if (text.empty()) return;
-  // Checked through the rules on the board as built before anything changes on screen.
+  // Checked through the rules on the board model before anything changes on screen.
   std::string why;
-  std::optional<StoredMoves> s = Decode(text, why);
-  zorvan::solver::Board board = CurrentBoard();
-  if (s && s->level != LevelHash(_level, board.capacity)) {
-    why = "they were stored for another version of the level";
-    s.reset();
-  }
-  // The holders celebrated on the way (as the controller tests it): a move's two taps run the
-  // completion test on both its holders.
-  std::vector<bool> celebrated;
-  if (s) {
-    if (s->extraHolder) board.holders.emplace_back();
-    celebrated.assign(board.holders.size(), false);
-    for (size_t i = 0; i < s->moves.size(); ++i) {
-      const auto m = s->moves[i];
-      if (!zorvan::solver::IsLegal(board, m)) {
-        why = "move " + std::to_string(i + 1) + ", " + std::to_string(m.from) + "-" +
-              std::to_string(m.to) + ", is not legal there";
-        s.reset();
-        break;
-      }
-      const auto from = static_cast<size_t>(m.from), to = static_cast<size_t>(m.to);
-      if (zorvan::solver::IsComplete(board.holders[from], board.capacity)) celebrated[from] = true;
-      zorvan::solver::Apply(board, m);
-      if (zorvan::solver::IsComplete(board.holders[to], board.capacity)) celebrated[to] = true;
-    }
-  }
-  if (s && (s->extraHolder || !s->moves.empty()) && zorvan::solver::IsWon(board)) {
-    why = "they win the level, which was not stored as completed";
-    s.reset();
-  }
-  if (!s) {
+  auto stored = zorvan::solver::BoardModel::Decode(_model.Current(), text, why);
+  if (!stored) {
     engine::LogWarning(std::string(GameModeName(_gameMode)) + " level " +
                        std::to_string(_level.no) + ": the stored moves under " + key +
                        " do not replay (" + why + "); the level starts afresh");
     ForgetStoredMoves();
     return;
   }
-  if (s->extraHolder) {
-    if (Zorvan_Holder* holder = CreateHolder({})) {
-      holder->Init({});
-      _holders.emplace_back(holder);
-      _extraHolder = true;
-      PlaceHolders(false);
-    }
+  // The holders follow the model from the start, move by move, and the holders celebrated on the
+  // way are noted (as the controller tests it): a move's two taps test both its holders.
+  zorvan::solver::BoardModel walk = _model;
+  if (stored->HasExtraHolder()) {
+    walk.AddExtraHolder();
+    Zorvan_Holder* holder = CreateHolder({});
+    if (holder != nullptr) holder->Init({});
+    _holders.emplace_back(holder);
+    PlaceHolders(false);
   }
-  for (const auto& m : s->moves) {
-    Zorvan_Holder* from = _holders[static_cast<size_t>(m.from)].get();
-    Zorvan_Holder* to = _holders[static_cast<size_t>(m.to)].get();
-    Zorvan_Ball* ball = from->RemoveTopBall();
-    to->Place(ball);
-    _undoStack.push({from, to, ball});
-    _playedMoves.push_back(m);
+  std::vector<bool> celebrated(walk.Current().holders.size(), false);
+  const auto complete = [&walk](size_t h) {
+    return zorvan::solver::IsComplete(walk.Current().holders[h], walk.Current().capacity);
+  };
+  for (const auto& m : stored->Moves()) {
+    const auto from = static_cast<size_t>(m.from), to = static_cast<size_t>(m.to);
+    if (complete(from)) celebrated[from] = true;
+    walk.Apply(m);
+    if (complete(to)) celebrated[to] = true;
+    Zorvan_Holder* source = _holders[from].get();
+    if (source != nullptr && _holders[to] && source->TopBall() != nullptr)
+      _holders[to]->Place(source->RemoveTopBall());
   }
+  _model = std::move(*stored);
   // Holders celebrated before the level was left stay celebrated, with their sparkles while
   // they are still complete.
   for (size_t i = 0; i < _holders.size() && i < celebrated.size(); ++i) {

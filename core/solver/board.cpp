@@ -43,6 +43,23 @@ void Apply(Board& board, Move move) {
   from.pop_back();
 }
 
+std::vector<Move> LegalMoves(const Board& board) {
+  std::vector<Move> moves;
+  LegalMoves(board, moves);
+  return moves;
+}
+
+void LegalMoves(const Board& board, std::vector<Move>& out) {
+  out.clear();
+  const int n = static_cast<int>(board.holders.size());
+  for (int from = 0; from < n; ++from) {
+    if (board.holders[from].empty()) continue;
+    for (int to = 0; to < n; ++to) {
+      if (IsLegal(board, {from, to})) out.push_back({from, to});
+    }
+  }
+}
+
 bool IsWon(const Board& board) {
   // Pairwise rather than through a set: the player model asks this of every board it looks at.
   const auto& holders = board.holders;

@@ -10,6 +10,7 @@ namespace zorvan::solver {
 struct Board {
   int capacity = 4;                       // balls one holder takes, at least 1
   std::vector<std::vector<int>> holders;  // group ids per holder, bottom ball first
+  friend bool operator==(const Board&, const Board&) = default;
 };
 
 // One ball from the top of holder `from` onto holder `to` (indices into Board::holders).
@@ -34,6 +35,11 @@ bool IsLegal(const Board& board, Move move);
 
 // Moves the top ball; the caller has checked IsLegal.
 void Apply(Board& board, Move move);
+
+// Every legal move of the board, by source holder and then by target holder, both ascending.
+std::vector<Move> LegalMoves(const Board& board);
+// The same into `out` (cleared first), so a caller that asks often keeps one buffer.
+void LegalMoves(const Board& board, std::vector<Move>& out);
 
 // Won when no holder mixes groups and no group is spread over two holders (holders need not be
 // full).

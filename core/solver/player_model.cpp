@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/solver/board_model.h"
+
 namespace zorvan::solver {
 namespace {
 
@@ -42,29 +44,32 @@ class Player {
     }
     best_run_.resize(static_cast<size_t>(groups));
     codes_.resize(board_.holders.size());
+    lookahead_moves_.resize(static_cast<size_t>(std::max(options_.lookahead, 1)));
   }
 
   PlayRecord Play(int budget) {
     PlayRecord record;
-    const Board start = board_;
-    std::vector<Move> history;
+    // The game as the player plays it, undos and restarts included; board_ is its board, which
+    // the look ahead moves about and puts back.
+    const BoardModel start(board_);
+    BoardModel game = start;
     seen_.insert(Key());
     std::vector<Move> legal;
     std::vector<double> value;
     int circling = 0;  // moves in a row that came back to a board seen before
-    while (!IsWon(board_)) {
+    while (!game.Won()) {
       if (record.moves >= budget) return record;
-      LegalMoves(legal);
+      LegalMoves(board_, legal);
       if (legal.empty() || circling >= kCircling) {
         // A dead end, or going round in circles: start the level again, remembering the boards.
-        if (history.empty()) return record;
-        board_ = start;
-        history.clear();
+        if (game.Moves().empty()) return record;
+        game = start;
+        board_ = game.Current();
         circling = 0;
         ++record.restarts;
         continue;
       }
-      const Move* last = history.empty() ? nullptr : &history.back();
+      const Move* last = game.Moves().empty() ? nullptr : &game.Moves().back();
       value.clear();
       for (const Move& m : legal) {
         double v = Preference(m);
@@ -77,15 +82,15 @@ class Player {
       }
       const double before = Looks();
       const Move chosen = Choose(legal, value);
-      Apply(board_, chosen);
+      game.Apply(chosen);
+      board_ = game.Current();
       ++record.moves;
-      history.push_back(chosen);
       const bool repeated = !seen_.insert(Key()).second;
       circling = repeated ? circling + 1 : 0;
-      if (IsWon(board_)) break;
+      if (game.Won()) break;
       if (Looks() < before - kWorse && random_.Below(1000) < options_.undo * 1000) {
-        TakeBack(chosen);
-        history.pop_back();
+        game.Undo();
+        board_ = game.Current();
         ++record.undos;
       }
     }
@@ -94,16 +99,6 @@ class Player {
   }
 
  private:
-  void LegalMoves(std::vector<Move>& out) const {
-    out.clear();
-    const int n = static_cast<int>(board_.holders.size());
-    for (int from = 0; from < n; ++from) {
-      for (int to = 0; to < n; ++to) {
-        if (IsLegal(board_, {from, to})) out.push_back({from, to});
-      }
-    }
-  }
-
   // The move that `m` was, taken back.
   void TakeBack(Move m) {
     auto& to = board_.holders[m.to];
@@ -158,15 +153,13 @@ class Player {
     const double now = Looks();
     if (depth <= 0 || now >= kWonLooks) return now;
     double best = now;
-    const int n = static_cast<int>(board_.holders.size());
-    for (int from = 0; from < n; ++from) {
-      for (int to = 0; to < n; ++to) {
-        const Move m{from, to};
-        if (!IsLegal(board_, m)) continue;
-        Apply(board_, m);
-        best = std::max(best, Lookahead(depth - 1));
-        TakeBack(m);
-      }
+    // One buffer per depth: the deeper calls fill their own while this one is walked.
+    std::vector<Move>& moves = lookahead_moves_[static_cast<size_t>(depth)];
+    LegalMoves(board_, moves);
+    for (const Move& m : moves) {
+      Apply(board_, m);
+      best = std::max(best, Lookahead(depth - 1));
+      TakeBack(m);
     }
     return best;
   }
@@ -203,6 +196,7 @@ class Player {
   std::vector<int> best_run_;
   std::vector<uint64_t> codes_;
   std::unordered_set<uint64_t> seen_;
+  std::vector<std::vector<Move>> lookahead_moves_;
 };
 
 uint64_t BoardSeed(const Board& board, uint64_t seed) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/solver/deal.h"
 #include "core/timer/TimeManager.h"
 #include "platform/ui/widgets.h"
 #include "support/board_fixture.h"
@@ -260,6 +263,40 @@ TEST_F(BoardTest, AGlidingHolderCoversAShareOfTheWayEachFrame) {
   Holder(0).FinalEffect = true;
   eng.Step();
   EXPECT_NEAR(Holder(0).GetObject()->Position().x, 2.1667f, 1e-4);
+}
+
+// The holders and balls on screen show the board model: taps, refused drops, undos and the extra
+// holder keep them the same, and a level brought back from its stored moves is the same model.
+TEST_F(BoardTest, TheHoldersShowTheBoardModel) {
+  const uint64_t seed = 11;
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  zorvan::solver::Random random(seed);
+  const Columns level = {{0, 1, 2, 0}, {2, 1, 0, 1}, {1, 2, 0, 2}, {}};
+  Open(level);
+  const auto shown = [&] {
+    std::vector<std::vector<int>> holders;
+    for (const auto& h : Controller().Holders()) holders.push_back(h->Groups());
+    return holders;
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int r = random.Below(12);
+    if (r == 0) {
+      Controller().OnClickUndo();
+    } else if (r == 1 && step > 100) {
+      Controller().AddExtraHolder();
+    } else {
+      Tap(random.Below(static_cast<int>(Controller().Holders().size())));
+    }
+    ASSERT_EQ(shown(), Controller().CurrentBoard().holders) << "step " << step;
+  }
+  ASSERT_EQ(Controller().CurrentState(), Zorvan_LevelManager::State::Playing);
+  ASSERT_TRUE(Controller().HasExtraHolder());
+  ASSERT_GT(Controller().Moves(), 0);
+  const zorvan::solver::BoardModel played = Controller().Model();
+  Settle();
+  Open(level);
+  EXPECT_EQ(Controller().Model(), played);
+  EXPECT_EQ(shown(), played.Current().holders);
 }
 
 }  // namespace

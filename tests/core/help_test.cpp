@@ -93,13 +93,7 @@ TEST_F(HelpTest, NoMoreMovesIsRaisedOnProvedDeadBoardsOnly) {
     Open(columns, mode, level.no);
     for (int step = 0; step < 30 && Controller().CurrentState() == State::Playing; ++step) {
       auto board = Controller().CurrentBoard();
-      std::vector<zorvan::solver::Move> legal;
-      const int n = static_cast<int>(board.holders.size());
-      for (int f = 0; f < n; ++f) {
-        for (int t = 0; t < n; ++t) {
-          if (zorvan::solver::IsLegal(board, {f, t})) legal.push_back({f, t});
-        }
-      }
+      const auto legal = zorvan::solver::LegalMoves(board);
       if (legal.empty()) break;
       raised = 0;
       const auto m = legal[random.Below(static_cast<int>(legal.size()))];

@@ -90,13 +90,7 @@ TEST(Analysis, RandomPlayoutsGetOnlyProvedVerdicts) {
     const auto& level = levels[random.Below(static_cast<int>(levels.size()))];
     Board board = level.board;
     for (int step = 0; step < 40 && !IsWon(board); ++step) {
-      std::vector<Move> legal;
-      const int n = static_cast<int>(board.holders.size());
-      for (int f = 0; f < n; ++f) {
-        for (int t = 0; t < n; ++t) {
-          if (IsLegal(board, {f, t})) legal.push_back({f, t});
-        }
-      }
+      const std::vector<Move> legal = LegalMoves(board);
       if (legal.empty()) break;
       Apply(board, legal[random.Below(static_cast<int>(legal.size()))]);
       if (IsWon(board)) break;

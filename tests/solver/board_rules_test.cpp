@@ -33,6 +33,28 @@ TEST(BoardRules, WhichMovesAreLegal) {
   }
 }
 
+TEST(BoardRules, LegalMovesListsEveryLegalMoveInOrder) {
+  struct Case {
+    const char* name;
+    Board board;
+    std::vector<Move> moves;
+  };
+  const Case cases[] = {
+      {"no holders", {4, {}}, {}},
+      {"only empty holders", {4, {{}, {}}}, {}},
+      {"by source, then target",
+       {3, {{1}, {}, {2, 1}, {1, 1, 1}}},
+       {{0, 1}, {0, 2}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {3, 2}}},
+      {"a full holder takes nothing", {2, {{0}, {0, 0}}}, {{1, 0}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LegalMoves(c.board), c.moves) << c.name;
+    std::vector<Move> reused{{9, 9}};
+    LegalMoves(c.board, reused);
+    EXPECT_EQ(reused, c.moves) << c.name << " (into a buffer)";
+  }
+}
+
 TEST(BoardRules, ApplyMovesTheTopBall) {
   Board board{4, {{1, 2}, {2}}};
   Apply(board, {0, 1});

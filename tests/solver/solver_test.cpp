@@ -75,12 +75,7 @@ TEST(Solver, LowerBoundChangesByAtMostOnePerMove) {
     Board board = RandomDeal(6, 2, 4, random);
     int bound = LowerBound(board);
     for (int step = 0; step < 40; ++step) {
-      std::vector<Move> legal;
-      for (int f = 0; f < 8; ++f) {
-        for (int t = 0; t < 8; ++t) {
-          if (IsLegal(board, {f, t})) legal.push_back({f, t});
-        }
-      }
+      const std::vector<Move> legal = LegalMoves(board);
       if (legal.empty()) break;
       Apply(board, legal[random.Below(static_cast<int>(legal.size()))]);
       const int next = LowerBound(board);
