@@ -7,53 +7,8 @@
 // in a message, a carriage return or escape echoed from a command) and bytes that are not UTF-8
 // are written escaped ("\n", "\x1b", "\xff"; platform/base/line_text.h).
 //
-//   frames N     advance N frames (0 to 1,000,000)
-//   wait S       advance S seconds of game time, in whole frames (1/60 s each)
-//   tap X Y      pointer down and up at a point of the 1080 x 1920 reference screen (origin top
-//                left); runs the frame that reads it
-//   holder K     tap the centre of holder K of the board (0-based, the level's map order)
-//   press TEXT   tap the active, interactable button whose label is TEXT (the topmost), or
-//                else a clickable labelled so (a level tile by its number), when a player could
-//                reach it (nothing in front): a tap at its centre, read in the frame it runs, so
-//                what it starts is timed as after tap; an error when that frame's tap did not
-//                click it (what was there changed first)
-//   click NAME   the same for the button or clickable on the object named NAME
-//   key NAME     press and release a key ("escape", "c", "space", ...)
-//   where TEXT   "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as
-//                press finds it, or else to click the object named TEXT, when a player could;
-//                "where holder K" the same for holder K (an error while a panel in front would
-//                take the tap). Runs no frame
-//   state        "ok " and one JSON object: scene, panels (the time-is-up card among them while it
-//                is open), texts, buttons, board (its state "TimeOver" under that card), timer
-//                (shown, its text as shown or null, running, seconds left), coins, stored
-//                preferences
-//   shot PATH    save the frame as a PNG file, drawn by the software renderer
-//   ad-unit FORMAT TIER ANSWER
-//                what the ad network's units answer from now on: FORMAT interstitial, video,
-//                rewarded, rewarded-interstitial, app-open, banner-left, banner-right,
-//                banner-adaptive, banner-smart, banner-medium or all; TIER high, medium, low or
-//                all; ANSWER fill, nofill or silent (never answers: the network's timeout does).
-//                The game names its units (the unit directory); formats that share units
-//                (the left, adaptive and smart banners) change together
-//   network online|offline           reachability
-//   network adapter ready|notready   what start-up reports for the network's own adapter
-//   ad watch|close|fail
-//                the full-screen ad on screen: watched to the end, closed now, failed to show;
-//                runs the frame that hears it
-//   hint         tap the gameplay panel's hint button as a player would; the answer names what
-//                came up: the dialog (its title, message and buttons), a hint, or nothing
-//   booster      the same for the extra-tube button
-//   setting NAME VALUE
-//                a setting as the settings panel sets it: timer on|off, sound on|off, look N (a
-//                ball look bought; from the next level opened), coins N (the stored count)
-//   quit         end
-//
-// tap, holder, press, click and key each run one frame: the one that reads the input. While a
-// full-screen ad covers the game, press, click and holder refuse and taps reach the ad.
-//
-// The ad network answers in game time, never inside the frame that asked: settings (ad-unit,
-// network) given before the first command that advances time hold from the network's start-up
-// on, and settings given later hold for every answer not yet delivered.
+// The commands are Driver::Commands (apps/driver/command_table.cpp): what each takes and does,
+// the usage text and the README's table come from there.
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -75,6 +30,19 @@ struct DrawList;
 }  // namespace engine
 
 namespace driver {
+
+class Driver;
+
+// One command of the protocol: its name, what may follow it, its one-line help, what runs it.
+struct Command {
+  std::string_view name;
+  // Each form of what follows the name, one entry a form ("TEXT", "holder K"); none when the
+  // command takes nothing. Words in capitals stand for what the user gives.
+  std::vector<std::string_view> forms;
+  std::string_view help;
+  // The answer to the command with `rest`, the line after its name.
+  std::string (*run)(Driver& driver, const std::string& rest);
+};
 
 // Draws a frame into a PNG file at `path`; false with `error` set when it cannot.
 using ShotFunction = std::function<bool(const engine::DrawList& list, engine::Vec2Int size,
@@ -118,6 +86,14 @@ class Driver {
   bool Execute(std::string_view line);
   // Executes every line until the driver ends or the input does.
   void Run(std::istream& in);
+
+  // Every command, in the order the usage text lists them.
+  static const std::vector<Command>& Commands();
+  // The command as the usage text writes it: "frames N", "where TEXT, where holder K",
+  // "ad watch|close|fail".
+  static std::string Usage(const Command& c);
+  // Every command's usage, joined by ", ".
+  static std::string CommandList();
 
   engine::Engine& GetEngine() { return *engine_; }
   // The driver has ended: quit, or the game asked to quit.

@@ -10,7 +10,7 @@
 set(site "${CMAKE_BINARY_DIR}/site")
 set(fonts /usr/share/fonts/truetype/dejavu)
 # The driver's questions for the browser tests; the page has no screenshots of its own.
-add_library(zorvan_driver_protocol STATIC driver/driver.cpp driver/shot_none.cpp)
+add_library(zorvan_driver_protocol STATIC ${driver_srcs} driver/shot_none.cpp)
 zorvan_use_layer(zorvan_driver_protocol apps zorvan_ui)
 target_link_libraries(zorvan_driver_protocol PRIVATE zorvan_warnings)
 # The stored solutions go into the page as their pars (apps/web/pars.js), under the same names.
