@@ -107,7 +107,223 @@ void CheckKeys(const Json& j, const std::vector<std::string>& allowed, ReadConte
   }
 }
 
+// Entries that name a template ("use") become the template's objects; see scene.h.
+const std::vector<std::string> kUseKeys = {"use",      "set",    "id",    "name",
+                                           "parent",   "active", "layer", "position",
+                                           "rotation", "scale",  "keep",  "components"};
+const std::vector<std::string> kSettableKeys = {"name",     "active", "layer", "position",
+                                                "rotation", "scale",  "keep"};
+
+bool Contains(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool UsesTemplates(const Json& description) {
+  if (!description.is_object()) return false;
+  const auto objects = description.find("objects");
+  if (objects == description.end() || !objects->is_array()) return false;
+  return std::any_of(objects->begin(), objects->end(),
+                     [](const Json& o) { return o.is_object() && o.contains("use"); });
+}
+
+// Replaces the ids inside {"ref": id} values by their names in the using file.
+void RenameRefs(Json& value, const std::unordered_map<std::string, std::string>& names,
+                ReadContext& ctx) {
+  if (value.is_array()) {
+    for (Json& item : value) RenameRefs(item, names, ctx);
+    return;
+  }
+  if (!value.is_object()) return;
+  const auto ref = value.find("ref");
+  if (value.size() == 1 && ref != value.end() && ref->is_string()) {
+    const auto renamed = names.find(ref->get_ref<const std::string&>());
+    if (renamed == names.end()) {
+      ctx.Fail("dangling reference: no object with id '" +
+               Excerpt(ref->get_ref<const std::string&>()) + "'");
+    }
+    *ref = renamed->second;
+    return;
+  }
+  for (auto& member : value.items()) RenameRefs(member.value(), names, ctx);
+}
+
+class TemplateExpander {
+ public:
+  explicit TemplateExpander(SceneLibrary& library) : library_(library) {}
+
+  // The "objects" of a description with every entry that uses a template replaced, in place,
+  // by the template's objects.
+  Json Objects(const Json& description, const std::string& file) {
+    Json out = Json::array();
+    ReadContext ctx;
+    ctx.file = file;
+    const Json& objects = description.at("objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const Json& o = objects[i];
+      const bool outermost = using_.empty();
+      if (!o.is_object() || !o.contains("use")) {
+        out.push_back(o);
+      } else {
+        ctx.path = {"objects[" + std::to_string(i) + "]"};
+        Use(o, ctx, out);
+      }
+      if (outermost) sources.resize(out.size(), i);
+    }
+    return out;
+  }
+
+  // For each object of the outermost description, the position of its entry there.
+  std::vector<size_t> sources;
+
+ private:
+  struct Copy {
+    std::string path;                                 // the template
+    std::string root;                                 // its root's id in the template
+    Json objects;                                     // renamed for the using file
+    std::unordered_map<std::string, size_t> byLocal;  // template id -> index in objects
+  };
+
+  void Use(const Json& entry, ReadContext& ctx, Json& out) {
+    CheckKeys(entry, kUseKeys, ctx);
+    const auto idAt = entry.find("id");
+    if (idAt == entry.end()) ctx.Fail("an object needs an \"id\"");
+    if (!idAt->is_string()) {
+      ctx.path.emplace_back("id");
+      ctx.Fail("an object id is a text, got " + Describe(*idAt));
+    }
+    const std::string& id = idAt->get_ref<const std::string&>();
+    ctx.path = {"object '" + Excerpt(id) + "'", "use"};
+    std::string path;
+    ReadValue(entry["use"], path, ctx);
+    if (Contains(using_, path)) {
+      std::string chain;
+      for (const auto& p : using_) chain += p + " > ";
+      ctx.Fail("the template uses itself (" + chain + path + ")");
+    }
+    Copy copy;
+    copy.path = path;
+    try {
+      const Template tpl = library_.LoadTemplate(path);
+      using_.push_back(path);
+      copy.objects = Objects(*tpl.description, path);
+      using_.pop_back();
+      Rename(copy, id);
+    } catch (const DataError& e) {
+      ctx.Fail(e.what());
+    }
+    Json& root = copy.objects.front();
+    ctx.path.pop_back();
+    for (const char* key :
+         {"name", "parent", "active", "layer", "position", "rotation", "scale", "keep"}) {
+      if (entry.contains(key)) root[key] = entry[key];
+    }
+    if (entry.contains("set")) {
+      ctx.path.emplace_back("set");
+      Set(copy, copy.root, entry["set"], ctx);
+      ctx.path.pop_back();
+    }
+    if (entry.contains("components")) {
+      const Json& more = entry["components"];
+      ctx.path.emplace_back("components");
+      if (!more.is_array()) ctx.Fail("\"components\" must be an array");
+      Json& comps = root["components"];
+      if (comps.is_null()) comps = Json::array();
+      if (!comps.is_array()) ctx.Fail("the template's \"components\" is not an array");
+      for (const Json& c : more) comps.push_back(c);
+    }
+    for (Json& o : copy.objects) out.push_back(std::move(o));
+  }
+
+  // The template's root takes the entry's id, every other object "<entry id>/<its id>"; parents
+  // and references inside the template follow.
+  static void Rename(Copy& copy, const std::string& id) {
+    ReadContext ctx;
+    ctx.file = copy.path;
+    std::unordered_map<std::string, std::string> names;
+    for (size_t i = 0; i < copy.objects.size(); ++i) {
+      const Json& o = copy.objects[i];
+      ctx.path = {"objects[" + std::to_string(i) + "]"};
+      if (!o.is_object()) ctx.Fail("expected an object");
+      const auto at = o.find("id");
+      if (at == o.end() || !at->is_string()) ctx.Fail("an object needs an \"id\" text");
+      const std::string& local = at->get_ref<const std::string&>();
+      if (names.count(local) > 0) ctx.Fail("duplicate object id '" + Excerpt(local) + "'");
+      if (i == 0) copy.root = local;
+      names[local] = i == 0 ? id : id + "/" + local;
+      copy.byLocal[local] = i;
+    }
+    for (Json& o : copy.objects) {
+      const std::string local = o["id"].get<std::string>();
+      ctx.path = {"object '" + Excerpt(local) + "'"};
+      o["id"] = names[local];
+      if (o.contains("parent") && o["parent"].is_string()) {
+        ctx.path.emplace_back("parent");
+        const auto parent = names.find(o["parent"].get<std::string>());
+        if (parent == names.end()) {
+          ctx.Fail("dangling parent: no object with id '" +
+                   Excerpt(o["parent"].get<std::string>()) + "'");
+        }
+        o["parent"] = parent->second;
+        ctx.path.pop_back();
+      }
+      if (o.contains("components")) RenameRefs(o["components"], names, ctx);
+    }
+  }
+
+  // Changes one object of a copy: its own members, the fields of its components (by type) and,
+  // by their ids in the template, the objects below it.
+  void Set(Copy& copy, const std::string& local, const Json& changes, ReadContext& ctx) {
+    if (!changes.is_object()) ctx.Fail("expected an object of changes, got " + Describe(changes));
+    Json& target = copy.objects[copy.byLocal.at(local)];
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+      const std::string& key = it.key();
+      ctx.path.push_back(Excerpt(key));
+      if (Contains(kSettableKeys, key)) {
+        target[key] = *it;
+        ctx.path.pop_back();
+        continue;
+      }
+      Json* component = nullptr;
+      int matches = 0;
+      if (target.contains("components") && target["components"].is_array()) {
+        for (Json& c : target["components"]) {
+          if (c.is_object() && c.value("type", Json()) == key) {
+            component = &c;
+            ++matches;
+          }
+        }
+      }
+      if (matches > 1)
+        ctx.Fail("the object has " + std::to_string(matches) + " components of this type");
+      if (component != nullptr) {
+        if (!it->is_object()) ctx.Fail("expected an object of fields, got " + Describe(*it));
+        Json& fields = (*component)["fields"];
+        if (fields.is_null()) fields = Json::object();
+        if (!fields.is_object()) ctx.Fail("the template's \"fields\" is not an object");
+        for (auto f = it->begin(); f != it->end(); ++f) fields[f.key()] = *f;
+      } else {
+        const std::string child = local == copy.root ? key : local + "/" + key;
+        if (copy.byLocal.count(child) == 0) {
+          ctx.Fail("'" + Excerpt(key) + "' is no member, component or object of " + copy.path);
+        }
+        Set(copy, child, *it, ctx);
+      }
+      ctx.path.pop_back();
+    }
+  }
+
+  SceneLibrary& library_;
+  std::vector<std::string> using_;  // templates being expanded, outermost first
+};
+
 }  // namespace
+
+Json ExpandTemplates(SceneLibrary& library, const Json& description, const std::string& file) {
+  if (!UsesTemplates(description)) return description;
+  Json out = description;
+  out["objects"] = TemplateExpander(library).Objects(description, file);
+  return out;
+}
 
 std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
                                   const std::string& file) {
@@ -130,11 +346,21 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
         !description["objects"].is_array()) {
       ctx.Fail("a description is an object with an \"objects\" array");
     }
-    const Json& objects = description["objects"];
+    // Entries that use a template become its objects first; messages still count entries.
+    Json expanded;
+    std::vector<size_t> sources;
+    const bool uses = UsesTemplates(description);
+    if (uses) {
+      TemplateExpander expander(engine.Scenes());
+      expanded = expander.Objects(description, file);
+      sources = std::move(expander.sources);
+    }
+    const Json& objects = uses ? expanded : description["objects"];
+    auto entry = [&](size_t i) { return uses ? sources[i] : i; };
     // Objects first, so references and parents may point forward.
     for (size_t i = 0; i < objects.size(); ++i) {
       const Json& o = objects[i];
-      ctx.path = {"objects[" + std::to_string(i) + "]"};
+      ctx.path = {"objects[" + std::to_string(entry(i)) + "]"};
       if (!o.is_object()) ctx.Fail("expected an object");
       CheckKeys(o, kObjectKeys, ctx);
       const auto idAt = o.find("id");

@@ -16,6 +16,25 @@
 // component type takes that type's component on the object); templates and assets are paths
 // relative to the assets folder and may not lead outside it (no absolute paths, no "..", no
 // symbolic link to a file elsewhere).
+//
+// An entry may instead make its object from a template, naming only what differs:
+//
+//     {"use": "templates/ui/Button.json", "id": "play", "name": "Play", "parent": "menu",
+//      "set": {"RectTransform": {"position": [0, 820]},
+//              "Zorvan_ClickAction": {"target": {"ref": "menu"}},
+//              "label": {"name": "Play Label", "Text": {"text": "Play"}}},
+//      "components": [{"type": "Zorvan_SoundButton"}]}
+//
+// The template's objects take the entry's place, in their order: its root gets the entry's id
+// and the entry's members (name, parent, active, layer, position, rotation, scale, keep), every
+// other object the id "<entry id>/<its id in the template>" (so the scene can refer to
+// "play/label"). Parents and references inside the template follow the new ids. "set" changes
+// the root: a member of those listed, a component by its type (the fields given replace the
+// template's, each whole; the others keep the template's values) or an object of the template by
+// its id, with changes of the same form (ids below it count from it: "label" inside "button" is
+// "button/label"). "components" are added after the template's. A template may use others; one
+// that uses itself, directly or through others, is an error naming the chain. Names in "set"
+// that are no member, component or object, and fields the component does not have, are errors.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +94,10 @@ class SceneLibrary {
   std::unordered_map<std::string, std::string> texts_;
   std::unordered_map<std::string, std::shared_ptr<const Json>> parsed_;
 };
+
+// The description with every entry that uses a template replaced by the template's objects (as
+// BuildObjects builds it); a DataError names the file, the entry and the member.
+Json ExpandTemplates(SceneLibrary& library, const Json& description, const std::string& file);
 
 // Builds the objects of a description, staged (no hooks ran), in description order. On a
 // DataError nothing is left behind.
