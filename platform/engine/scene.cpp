@@ -177,10 +177,10 @@ class TemplateExpander {
 
  private:
   struct Copy {
-    std::string path;                                 // the template
-    std::string root;                                 // its root's id in the template
-    Json objects;                                     // renamed for the using file
-    std::unordered_map<std::string, size_t> byLocal;  // template id -> index in objects
+    std::string path;  // the template
+    Json objects;      // renamed for the using file
+    // By their names below the root ("" the root, "label", "label/icon"), their index in objects.
+    std::unordered_map<std::string, size_t> byName;
   };
 
   void Use(const Json& entry, ReadContext& ctx, Json& out) {
@@ -219,7 +219,7 @@ class TemplateExpander {
     }
     if (entry.contains("set")) {
       ctx.path.emplace_back("set");
-      Set(copy, copy.root, entry["set"], ctx);
+      Set(copy, "", entry["set"], ctx);
       ctx.path.pop_back();
     }
     if (entry.contains("components")) {
@@ -234,12 +234,14 @@ class TemplateExpander {
     for (Json& o : copy.objects) out.push_back(std::move(o));
   }
 
-  // The template's root takes the entry's id, every other object "<entry id>/<its id>"; parents
-  // and references inside the template follow.
+  // The template's root takes the entry's id, every other object "<entry id>/<its name>": its id
+  // in the template, less the root's id where the root itself uses a template ("button/label" of
+  // a root "button" is "label"). Parents and references inside the template follow.
   static void Rename(Copy& copy, const std::string& id) {
     ReadContext ctx;
     ctx.file = copy.path;
     std::unordered_map<std::string, std::string> names;
+    std::string root;
     for (size_t i = 0; i < copy.objects.size(); ++i) {
       const Json& o = copy.objects[i];
       ctx.path = {"objects[" + std::to_string(i) + "]"};
@@ -248,9 +250,16 @@ class TemplateExpander {
       if (at == o.end() || !at->is_string()) ctx.Fail("an object needs an \"id\" text");
       const std::string& local = at->get_ref<const std::string&>();
       if (names.count(local) > 0) ctx.Fail("duplicate object id '" + Excerpt(local) + "'");
-      if (i == 0) copy.root = local;
-      names[local] = i == 0 ? id : id + "/" + local;
-      copy.byLocal[local] = i;
+      if (i == 0) root = local;
+      std::string name = local;
+      if (i == 0) {
+        name.clear();
+      } else if (name.rfind(root + "/", 0) == 0) {
+        name.erase(0, root.size() + 1);
+      }
+      if (!copy.byName.emplace(name, i).second)
+        ctx.Fail("two objects of the copy would be named '" + Excerpt(name) + "'");
+      names[local] = name.empty() ? id : id + "/" + name;
     }
     for (Json& o : copy.objects) {
       const std::string local = o["id"].get<std::string>();
@@ -272,9 +281,9 @@ class TemplateExpander {
 
   // Changes one object of a copy: its own members, the fields of its components (by type) and,
   // by their ids in the template, the objects below it.
-  void Set(Copy& copy, const std::string& local, const Json& changes, ReadContext& ctx) {
+  void Set(Copy& copy, const std::string& name, const Json& changes, ReadContext& ctx) {
     if (!changes.is_object()) ctx.Fail("expected an object of changes, got " + Describe(changes));
-    Json& target = copy.objects[copy.byLocal.at(local)];
+    Json& target = copy.objects[copy.byName.at(name)];
     for (auto it = changes.begin(); it != changes.end(); ++it) {
       const std::string& key = it.key();
       ctx.path.push_back(Excerpt(key));
@@ -302,8 +311,8 @@ class TemplateExpander {
         if (!fields.is_object()) ctx.Fail("the template's \"fields\" is not an object");
         for (auto f = it->begin(); f != it->end(); ++f) fields[f.key()] = *f;
       } else {
-        const std::string child = local == copy.root ? key : local + "/" + key;
-        if (copy.byLocal.count(child) == 0) {
+        const std::string child = name.empty() ? key : name + "/" + key;
+        if (copy.byName.count(child) == 0) {
           ctx.Fail("'" + Excerpt(key) + "' is no member, component or object of " + copy.path);
         }
         Set(copy, child, *it, ctx);
