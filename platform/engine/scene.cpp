@@ -236,7 +236,8 @@ class TemplateExpander {
 
   // The template's root takes the entry's id, every other object "<entry id>/<its name>": its id
   // in the template, less the root's id where the root itself uses a template ("button/label" of
-  // a root "button" is "label"). Parents and references inside the template follow.
+  // a root "button" is "label"). Parents and references inside the template follow; an object
+  // without a name keeps its id in the template as its name.
   static void Rename(Copy& copy, const std::string& id) {
     ReadContext ctx;
     ctx.file = copy.path;
@@ -264,6 +265,7 @@ class TemplateExpander {
     for (Json& o : copy.objects) {
       const std::string local = o["id"].get<std::string>();
       ctx.path = {"object '" + Excerpt(local) + "'"};
+      if (!o.contains("name")) o["name"] = local;  // as a copy made while the game runs
       o["id"] = names[local];
       if (o.contains("parent") && o["parent"].is_string()) {
         ctx.path.emplace_back("parent");
