@@ -51,6 +51,7 @@ std::string SceneLibrary::ReadText(const std::string& path) const {
 
 void SceneLibrary::RegisterText(std::string path, std::string text) {
   parsed_.erase(path);
+  expanded_.clear();  // any template may use this one
   texts_[std::move(path)] = std::move(text);
 }
 
@@ -62,6 +63,20 @@ std::shared_ptr<const Json> SceneLibrary::Description(const std::string& path) {
 }
 
 Template SceneLibrary::LoadTemplate(const std::string& path) {
+  auto d = TemplateDescription(path);
+  if (auto it = expanded_.find(path); it != expanded_.end()) return {path, it->second};
+  try {
+    // Made from other templates: expanded once, so each copy builds from the result.
+    Json expanded = ExpandTemplates(*this, *d, path);
+    if (expanded != *d) d = std::make_shared<const Json>(std::move(expanded));
+  } catch (const Json::exception& e) {
+    throw DataError(path + ": " + LibraryMessage(e));
+  }
+  expanded_[path] = d;
+  return {path, d};
+}
+
+std::shared_ptr<const Json> SceneLibrary::TemplateDescription(const std::string& path) {
   auto d = Description(path);
   ReadContext ctx;
   ctx.file = path;
@@ -74,7 +89,7 @@ Template SceneLibrary::LoadTemplate(const std::string& path) {
   if (!root.is_object()) ctx.Fail("expected an object, got " + Describe(root));
   if (root.contains("parent"))
     ctx.Fail("the first object of a template is its root and has no parent");
-  return {path, d};
+  return d;
 }
 
 SceneLibrary::CopyScope SceneLibrary::BeginCopy(const std::string& path) {
@@ -203,9 +218,9 @@ class TemplateExpander {
     Copy copy;
     copy.path = path;
     try {
-      const Template tpl = library_.LoadTemplate(path);
+      const auto description = library_.TemplateDescription(path);
       using_.push_back(path);
-      copy.objects = Objects(*tpl.description, path);
+      copy.objects = Objects(*description, path);
       using_.pop_back();
       Rename(copy, id);
     } catch (const DataError& e) {

@@ -27,14 +27,16 @@
 //
 // The template's objects take the entry's place, in their order: its root gets the entry's id
 // and the entry's members (name, parent, active, layer, position, rotation, scale, keep), every
-// other object the id "<entry id>/<its id in the template>" (so the scene can refer to
-// "play/label"). Parents and references inside the template follow the new ids. "set" changes
-// the root: a member of those listed, a component by its type (the fields given replace the
-// template's, each whole; the others keep the template's values) or an object of the template by
-// its id, with changes of the same form (ids below it count from it: "label" inside "button" is
-// "button/label"). "components" are added after the template's. A template may use others; one
-// that uses itself, directly or through others, is an error naming the chain. Names in "set"
-// that are no member, component or object, and fields the component does not have, are errors.
+// other object the id "<entry id>/<name>", its name being its id in the template counted from
+// the root ("button/label" under a root "button" that itself uses a template is "label"), so the
+// scene can refer to "play/label". Parents and references inside the template follow the new
+// ids; an object without a name keeps its id in the template as its name. "set" changes the
+// root: a member of those listed, a component by its type (the fields given replace the
+// template's, each whole; the others keep the template's values) or an object of the template
+// by name, with changes of the same form ({"label": {"icon": {...}}} reaches "label/icon").
+// "components" are added after the template's. A template may use others; one that uses
+// itself, directly or through others, is an error naming the chain. Names in "set" that are no
+// member, component or object, and fields the component does not have, are errors.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,7 +72,10 @@ class SceneLibrary {
   void RegisterText(std::string path, std::string text);
   // Parsed and kept.
   std::shared_ptr<const Json> Description(const std::string& path);
+  // A template as copies are made from it: the objects of the templates it uses in place.
   Template LoadTemplate(const std::string& path);
+  // A template as written, checked to be one (a root object without a parent first).
+  std::shared_ptr<const Json> TemplateDescription(const std::string& path);
 
   // Marks a template as being copied until the scope ends. A template whose copy (through the
   // creation hooks of its components) asks for a copy of itself, directly or through other
@@ -93,6 +98,7 @@ class SceneLibrary {
   std::vector<std::string> copying_;  // templates being copied, outermost first
   std::unordered_map<std::string, std::string> texts_;
   std::unordered_map<std::string, std::shared_ptr<const Json>> parsed_;
+  std::unordered_map<std::string, std::shared_ptr<const Json>> expanded_;  // by LoadTemplate
 };
 
 // The description with every entry that uses a template replaced by the template's objects (as
