@@ -31,6 +31,14 @@ class SceneTemplateTest : public EngineTest {
   void Register(const std::string& path, const std::string& json) {
     eng.Scenes().RegisterText(path, json);
   }
+  // The one error line of a scene that does not open.
+  std::string RefusedLoad(const std::string& name, const std::string& json) {
+    AddScene(name, json);
+    engine::LogCapture log;
+    EXPECT_FALSE(eng.LoadSceneNow(name)) << name;
+    if (log.Lines().size() != 1) ADD_FAILURE() << name << ": " << log.Lines().size() << " lines";
+    return log.Lines().empty() ? std::string() : log.Lines()[0].text;
+  }
   static std::vector<std::string> ChildNames(const Object* o) {
     std::vector<std::string> names;
     for (const Object* c : o->Children()) names.push_back(c->Name());
@@ -133,12 +141,8 @@ TEST_F(SceneTemplateTest, BadUsesNameTheFileTheEntryAndTheMemberAndKeepTheOldSce
   AddScene("old", R"({"objects": [{"id": "c", "name": "c"}]})");
   ASSERT_TRUE(eng.LoadSceneNow("old"));
   for (const auto& c : cases) {
-    AddScene(c.name, c.json);
-    engine::LogCapture log;
-    EXPECT_FALSE(eng.LoadSceneNow(c.name)) << c.name;
-    ASSERT_EQ(log.Lines().size(), 1u) << c.name;
-    EXPECT_NE(log.Lines()[0].text.find(c.message), std::string::npos)
-        << c.name << ": " << log.Lines()[0].text;
+    const std::string line = RefusedLoad(c.name, c.json);
+    EXPECT_NE(line.find(c.message), std::string::npos) << c.name << ": " << line;
     EXPECT_EQ(eng.ActiveSceneName(), "old");
   }
   EXPECT_EQ(eng.Roots().size(), 1u) << "a failed load leaves nothing behind";
