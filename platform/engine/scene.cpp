@@ -167,8 +167,10 @@ class TemplateExpander {
   explicit TemplateExpander(SceneLibrary& library) : library_(library) {}
 
   // The "objects" of a description with every entry that uses a template replaced, in place,
-  // by the template's objects.
-  Json Objects(const Json& description, const std::string& file) {
+  // by the template's objects; `origins` gets, for each, the templates it was made from ("" for
+  // an object written in the file, else "a.json > b.json", outermost first).
+  Json Objects(const Json& description, const std::string& file,
+               std::vector<std::string>& origins) {
     Json out = Json::array();
     ReadContext ctx;
     ctx.file = file;
@@ -178,9 +180,10 @@ class TemplateExpander {
       const bool outermost = using_.empty();
       if (!o.is_object() || !o.contains("use")) {
         out.push_back(o);
+        origins.emplace_back();
       } else {
         ctx.path = {"objects[" + std::to_string(i) + "]"};
-        Use(o, ctx, out);
+        Use(o, ctx, out, origins);
       }
       if (outermost) sources.resize(out.size(), i);
     }
@@ -192,13 +195,14 @@ class TemplateExpander {
 
  private:
   struct Copy {
-    std::string path;  // the template
-    Json objects;      // renamed for the using file
+    std::string path;                  // the template
+    Json objects;                      // renamed for the using file
+    std::vector<std::string> origins;  // the templates its own objects were made from
     // By their names below the root ("" the root, "label", "label/icon"), their index in objects.
     std::unordered_map<std::string, size_t> byName;
   };
 
-  void Use(const Json& entry, ReadContext& ctx, Json& out) {
+  void Use(const Json& entry, ReadContext& ctx, Json& out, std::vector<std::string>& origins) {
     CheckKeys(entry, kUseKeys, ctx);
     const auto idAt = entry.find("id");
     if (idAt == entry.end()) ctx.Fail("an object needs an \"id\"");
@@ -220,7 +224,7 @@ class TemplateExpander {
     try {
       const auto description = library_.TemplateDescription(path);
       using_.push_back(path);
-      copy.objects = Objects(*description, path);
+      copy.objects = Objects(*description, path, copy.origins);
       using_.pop_back();
       Rename(copy, id);
     } catch (const DataError& e) {
@@ -247,6 +251,8 @@ class TemplateExpander {
       for (const Json& c : more) comps.push_back(c);
     }
     for (Json& o : copy.objects) out.push_back(std::move(o));
+    for (const auto& inner : copy.origins)
+      origins.push_back(inner.empty() ? path : path + " > " + inner);
   }
 
   // The template's root takes the entry's id, every other object "<entry id>/<its name>": its id
@@ -347,7 +353,8 @@ class TemplateExpander {
 Json ExpandTemplates(SceneLibrary& library, const Json& description, const std::string& file) {
   if (!UsesTemplates(description)) return description;
   Json out = description;
-  out["objects"] = TemplateExpander(library).Objects(description, file);
+  std::vector<std::string> origins;
+  out["objects"] = TemplateExpander(library).Objects(description, file, origins);
   return out;
 }
 
@@ -363,7 +370,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
   struct Pending {
     Component* component;
     const Json* fields;
-    std::string objectId;
+    std::string object;  // as messages name it
     std::string type;
   };
   std::vector<Pending> pending;
@@ -375,14 +382,17 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
     // Entries that use a template become its objects first; messages still count entries.
     Json expanded;
     std::vector<size_t> sources;
+    std::vector<std::string> origins;
     const bool uses = UsesTemplates(description);
     if (uses) {
       TemplateExpander expander(engine.Scenes());
-      expanded = expander.Objects(description, file);
+      expanded = expander.Objects(description, file, origins);
       sources = std::move(expander.sources);
     }
     const Json& objects = uses ? expanded : description["objects"];
     auto entry = [&](size_t i) { return uses ? sources[i] : i; };
+    // How messages name an object: by its id, and the templates it was made from.
+    std::vector<std::string> labels;
     // Objects first, so references and parents may point forward.
     for (size_t i = 0; i < objects.size(); ++i) {
       const Json& o = objects[i];
@@ -396,7 +406,9 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       ctx.path.pop_back();
       const std::string& id = idAt->get_ref<const std::string&>();
       if (ids.count(id) > 0) ctx.Fail("duplicate object id '" + Excerpt(id) + "'");
-      ctx.path = {"object '" + Excerpt(id) + "'"};
+      labels.push_back("object '" + Excerpt(id) + "'" +
+                       (uses && !origins[i].empty() ? " (from " + origins[i] + ")" : ""));
+      ctx.path = {labels.back()};
       std::string name = id;
       bool active = true;
       int32_t layer = 0;
@@ -431,7 +443,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
     for (size_t i = 0; i < objects.size(); ++i) {
       const Json& o = objects[i];
       const std::string& id = objectIds[i];
-      ctx.path = {"object '" + Excerpt(id) + "'"};
+      ctx.path = {labels[i]};
       Object* obj = ids[id];
       if (o.contains("parent") && !o["parent"].is_null()) {
         ctx.path.emplace_back("parent");
@@ -450,7 +462,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       if (!comps.is_array()) ctx.Fail("\"components\" must be an array");
       for (size_t k = 0; k < comps.size(); ++k) {
         const Json& c = comps[k];
-        ctx.path = {"object '" + Excerpt(id) + "'", "components[" + std::to_string(k) + "]"};
+        ctx.path = {labels[i], "components[" + std::to_string(k) + "]"};
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           ctx.Fail("a component needs a \"type\"");
         }
@@ -464,13 +476,13 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
         Component* added = obj->AddComponent(std::move(made));
         const Json* fields = c.contains("fields") ? &c["fields"] : nullptr;
         if (fields != nullptr && !fields->is_object()) ctx.Fail("\"fields\" must be an object");
-        pending.push_back({added, fields, id, type});
+        pending.push_back({added, fields, labels[i], type});
       }
     }
     // Fields last: every object and component exists now.
     for (const Pending& p : pending) {
       if (p.fields == nullptr) continue;
-      ctx.path = {"object '" + Excerpt(p.objectId) + "'", p.type};
+      ctx.path = {p.object, p.type};
       JsonReadVisitor reader(*p.fields, ctx);
       p.component->Visit(reader);
       reader.Finish();

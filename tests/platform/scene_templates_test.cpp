@@ -116,7 +116,8 @@ TEST_F(SceneTemplateTest, BadUsesNameTheFileTheEntryAndTheMemberAndKeepTheOldSce
        "at object 'p'.set.label.tip: 'tip' is no member, component or object of "
        "templates/t/button.json"},
       {"unknown_field", using_(R"("set": {"label": {"Recorder": {"valu": 1}}})"),
-       "scenes/unknown_field.json: at object 'p/label'.Recorder: unknown field 'valu'"},
+       "scenes/unknown_field.json: at object 'p/label' (from templates/t/button.json > "
+       "templates/t/label.json).Recorder: unknown field 'valu'"},
       {"fields_not_object", using_(R"("set": {"Recorder": 5})"),
        "at object 'p'.set.Recorder: expected an object of fields, got 5"},
       {"set_not_object", using_(R"("set": [1])"),
