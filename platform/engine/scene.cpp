@@ -251,8 +251,11 @@ class TemplateExpander {
       for (const Json& c : more) comps.push_back(c);
     }
     for (Json& o : copy.objects) out.push_back(std::move(o));
-    for (const auto& inner : copy.origins)
-      origins.push_back(inner.empty() ? path : path + " > " + inner);
+    for (const auto& inner : copy.origins) {
+      std::string origin = path;
+      if (!inner.empty()) origin.append(" > ").append(inner);
+      origins.push_back(std::move(origin));
+    }
   }
 
   // The template's root takes the entry's id, every other object "<entry id>/<its name>": its id
@@ -281,7 +284,9 @@ class TemplateExpander {
       }
       if (!copy.byName.emplace(name, i).second)
         ctx.Fail("two objects of the copy would be named '" + Excerpt(name) + "'");
-      names[local] = name.empty() ? id : id + "/" + name;
+      std::string renamed = id;
+      if (!name.empty()) renamed.append("/").append(name);
+      names[local] = std::move(renamed);
     }
     for (Json& o : copy.objects) {
       const std::string local = o["id"].get<std::string>();
@@ -334,7 +339,9 @@ class TemplateExpander {
         if (!fields.is_object()) ctx.Fail("the template's \"fields\" is not an object");
         for (auto f = it->begin(); f != it->end(); ++f) fields[f.key()] = *f;
       } else {
-        const std::string child = name.empty() ? key : name + "/" + key;
+        std::string child = name;
+        if (!child.empty()) child += '/';
+        child += key;
         if (copy.byName.count(child) == 0) {
           ctx.Fail("'" + Excerpt(key) + "' is no member, component or object of " + copy.path);
         }
