@@ -8,6 +8,7 @@
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/registry.h"
+#include "platform/engine/scene_templates.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ std::string SceneLibrary::ReadText(const std::string& path) const {
 
 void SceneLibrary::RegisterText(std::string path, std::string text) {
   parsed_.erase(path);
+  expanded_.clear();  // any template may use this one
   texts_[std::move(path)] = std::move(text);
 }
 
@@ -62,6 +64,20 @@ std::shared_ptr<const Json> SceneLibrary::Description(const std::string& path) {
 }
 
 Template SceneLibrary::LoadTemplate(const std::string& path) {
+  auto d = TemplateDescription(path);
+  if (auto it = expanded_.find(path); it != expanded_.end()) return {path, it->second};
+  try {
+    // Made from other templates: expanded once, so each copy builds from the result.
+    Json expanded = ExpandTemplates(*this, *d, path);
+    if (expanded != *d) d = std::make_shared<const Json>(std::move(expanded));
+  } catch (const Json::exception& e) {
+    throw DataError(path + ": " + LibraryMessage(e));
+  }
+  expanded_[path] = d;
+  return {path, d};
+}
+
+std::shared_ptr<const Json> SceneLibrary::TemplateDescription(const std::string& path) {
   auto d = Description(path);
   ReadContext ctx;
   ctx.file = path;
@@ -74,7 +90,7 @@ Template SceneLibrary::LoadTemplate(const std::string& path) {
   if (!root.is_object()) ctx.Fail("expected an object, got " + Describe(root));
   if (root.contains("parent"))
     ctx.Fail("the first object of a template is its root and has no parent");
-  return {path, d};
+  return d;
 }
 
 SceneLibrary::CopyScope SceneLibrary::BeginCopy(const std::string& path) {
@@ -99,6 +115,8 @@ const std::vector<std::string> kObjectKeys = {"id",    "name",      "parent",   
                                               "keep",  "components"};
 const std::vector<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
+}  // namespace
+
 void CheckKeys(const Json& j, const std::vector<std::string>& allowed, ReadContext& ctx) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
@@ -106,8 +124,6 @@ void CheckKeys(const Json& j, const std::vector<std::string>& allowed, ReadConte
     }
   }
 }
-
-}  // namespace
 
 std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
                                   const std::string& file) {
@@ -121,7 +137,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
   struct Pending {
     Component* component;
     const Json* fields;
-    std::string objectId;
+    std::string object;  // as messages name it
     std::string type;
   };
   std::vector<Pending> pending;
@@ -130,11 +146,19 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
         !description["objects"].is_array()) {
       ctx.Fail("a description is an object with an \"objects\" array");
     }
-    const Json& objects = description["objects"];
+    // Entries that use a template become its objects first; messages still count entries.
+    const bool uses = UsesTemplates(description);
+    ExpandedObjects expanded;
+    if (uses) expanded = ExpandObjects(engine.Scenes(), description, file);
+    const Json& objects = uses ? expanded.objects : description["objects"];
+    const std::vector<std::string>& origins = expanded.origins;
+    auto entry = [&](size_t i) { return uses ? expanded.entries[i] : i; };
+    // How messages name an object: by its id, and the templates it was made from.
+    std::vector<std::string> labels;
     // Objects first, so references and parents may point forward.
     for (size_t i = 0; i < objects.size(); ++i) {
       const Json& o = objects[i];
-      ctx.path = {"objects[" + std::to_string(i) + "]"};
+      ctx.path = {"objects[" + std::to_string(entry(i)) + "]"};
       if (!o.is_object()) ctx.Fail("expected an object");
       CheckKeys(o, kObjectKeys, ctx);
       const auto idAt = o.find("id");
@@ -144,7 +168,9 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       ctx.path.pop_back();
       const std::string& id = idAt->get_ref<const std::string&>();
       if (ids.count(id) > 0) ctx.Fail("duplicate object id '" + Excerpt(id) + "'");
-      ctx.path = {"object '" + Excerpt(id) + "'"};
+      labels.push_back("object '" + Excerpt(id) + "'" +
+                       (uses && !origins[i].empty() ? " (from " + origins[i] + ")" : ""));
+      ctx.path = {labels.back()};
       std::string name = id;
       bool active = true;
       int32_t layer = 0;
@@ -179,7 +205,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
     for (size_t i = 0; i < objects.size(); ++i) {
       const Json& o = objects[i];
       const std::string& id = objectIds[i];
-      ctx.path = {"object '" + Excerpt(id) + "'"};
+      ctx.path = {labels[i]};
       Object* obj = ids[id];
       if (o.contains("parent") && !o["parent"].is_null()) {
         ctx.path.emplace_back("parent");
@@ -198,7 +224,7 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
       if (!comps.is_array()) ctx.Fail("\"components\" must be an array");
       for (size_t k = 0; k < comps.size(); ++k) {
         const Json& c = comps[k];
-        ctx.path = {"object '" + Excerpt(id) + "'", "components[" + std::to_string(k) + "]"};
+        ctx.path = {labels[i], "components[" + std::to_string(k) + "]"};
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
           ctx.Fail("a component needs a \"type\"");
         }
@@ -212,13 +238,13 @@ std::vector<Object*> BuildObjects(Engine& engine, const Json& description,
         Component* added = obj->AddComponent(std::move(made));
         const Json* fields = c.contains("fields") ? &c["fields"] : nullptr;
         if (fields != nullptr && !fields->is_object()) ctx.Fail("\"fields\" must be an object");
-        pending.push_back({added, fields, id, type});
+        pending.push_back({added, fields, labels[i], type});
       }
     }
     // Fields last: every object and component exists now.
     for (const Pending& p : pending) {
       if (p.fields == nullptr) continue;
-      ctx.path = {"object '" + Excerpt(p.objectId) + "'", p.type};
+      ctx.path = {p.object, p.type};
       JsonReadVisitor reader(*p.fields, ctx);
       p.component->Visit(reader);
       reader.Finish();
