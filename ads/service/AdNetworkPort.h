@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdTypes.h"
+#include "ads/api/AdTypes.h"
 
 namespace adsvc {
 

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "ads/MediationHandlerZV.h"
+#include "ads/api/MediationHandlerZV.h"
 #include "ads/service/AdNetworkPort.h"
 #include "ads/service/AdmobGAEvents.h"
 #include "ads/service/HandlerNames.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ads/AdTypes.h"
+#include "ads/api/AdTypes.h"
 #include "ads/service/AdNetworkPort.h"
 #include "ads/service/AdmobGAEvents.h"
 #include "platform/engine/event.h"

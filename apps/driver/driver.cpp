@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "apps/composition/Registration.h"
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
 #include "platform/world/draw_list.h"
-#include "ui/Registration.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/settings/Zorvan_SettingsPanel.h"

@@ -39,6 +39,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/assetgen/palette.h"
+#include "apps/composition/Registration.h"
 #include "core/board/Zorvan_Holder.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
@@ -54,7 +55,6 @@
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
 #include "platform/world/sprite_renderer.h"
-#include "ui/Registration.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 
 namespace {
