@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ads_network/banner_position.h"
+
 namespace adnet {
 
 // --- start-up ---
@@ -77,16 +79,8 @@ struct EarnedReward {
 
 enum class Orientation : uint8_t { Portrait, Landscape };
 
-// Where a banner sits on the screen; the values are the ones scene settings store.
-enum class BannerAnchor : int32_t {
-  Top = 0,
-  Bottom = 1,
-  TopLeft = 2,
-  TopRight = 3,
-  BottomLeft = 4,
-  BottomRight = 5,
-  Center = 6,
-};
+// The driver's older name of a banner's position.
+using BannerAnchor = BannerPosition;
 
 // A banner's size in density-independent pixels (dp; a portrait phone is 360 x 640 dp).
 // Smart and adaptive sizes are worked out from the screen when the banner is drawn.
