@@ -1,7 +1,7 @@
 #pragma once
 // The plain values the ad network hands out and takes: the start-up report, requests, failure
-// reports, paid amounts, rewards, banner sizes and anchors, and the listener lists (`Signal`)
-// through which ad objects report what happened to them.
+// reports, paid amounts, rewards, banner sizes (the position is banner_position.h), and the
+// listener lists (`Signal`) through which ad objects report what happened to them.
 //
 // Signals are raised on the network's own thread (see ad_network.h); adding and removing
 // listeners is safe from any thread.
