@@ -19,7 +19,7 @@
 namespace {
 
 // Objects that report when the benchmark says; posts go to the engine's executor.
-class BenchObject : public adsvc::AdObject {
+class BenchObject : public adsvc::NetworkAd {
  public:
   void Load(const adsvc::AdRequest&) override {}
   bool IsLoaded() const override { return false; }
@@ -35,12 +35,12 @@ class BenchNetwork : public adsvc::AdNetworkPort {
   bool Online() override { return true; }
   void PostToMain(std::function<void()> fn) override { engine::Engine::Get().Post(std::move(fn)); }
   void RegisterUnit(adsvc::AdFormat, EcpmTier, const std::string&) override {}
-  adsvc::AdObjectPtr NewInterstitial(const std::string&) override {
+  adsvc::NetworkAdPtr NewInterstitial(const std::string&) override {
     last = std::make_shared<BenchObject>();
     return last;
   }
-  adsvc::AdObjectPtr NewRewarded(const std::string& u) override { return NewInterstitial(u); }
-  adsvc::AdObjectPtr NewBanner(const std::string& u, adsvc::BannerSize, BannerPosition) override {
+  adsvc::NetworkAdPtr NewRewarded(const std::string& u) override { return NewInterstitial(u); }
+  adsvc::NetworkAdPtr NewBanner(const std::string& u, adsvc::BannerSize, BannerPosition) override {
     return NewInterstitial(u);
   }
   void LoadRewardedInterstitial(const std::string&, const adsvc::AdRequest&,

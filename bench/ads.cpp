@@ -33,11 +33,12 @@ struct BannerScreen {
   std::vector<std::shared_ptr<adnet::Banner>> banners;
   engine::DrawList list;
   BannerScreen() {
-    banners.push_back(net.NewBanner("b1", adnet::BannerSize::Standard(), adnet::BannerAnchor::Top));
     banners.push_back(
-        net.NewBanner("b2", adnet::BannerSize::MediumRectangle(), adnet::BannerAnchor::BottomLeft));
+        net.NewBanner("b1", adnet::BannerSize::Standard(), adnet::BannerPosition::Top));
+    banners.push_back(net.NewBanner("b2", adnet::BannerSize::MediumRectangle(),
+                                    adnet::BannerPosition::BottomLeft));
     banners.push_back(net.NewBanner("b3", adnet::BannerSize::Adaptive(adnet::Orientation::Portrait),
-                                    adnet::BannerAnchor::Bottom));
+                                    adnet::BannerPosition::Bottom));
     for (auto& b : banners) {
       b->Load({});
       b->Show();

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/composition/Registration.h"
 #include "bench/support/busiest_level.h"
 #include "bench/support/counting_allocator.h"
 #include "bench/support/game_bench_main.h"
@@ -23,7 +24,6 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/scene.h"
 #include "platform/prefs/pref_store.h"
-#include "ui/Registration.h"
 
 namespace {
 

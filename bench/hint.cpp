@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/composition/Registration.h"
 #include "bench/support/busiest_level.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
@@ -36,7 +37,6 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "support/shipped_levels.h"
-#include "ui/Registration.h"
 
 // Heap use of the program: allocations counted, bytes live and their peak.
 namespace {

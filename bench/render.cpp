@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/composition/Registration.h"
 #include "bench/support/busiest_level.h"
 #include "bench/support/counting_allocator.h"
 #include "bench/support/game_bench_main.h"
@@ -35,7 +36,6 @@
 #include "platform/sdl/software_render.h"
 #include "platform/world/draw_list.h"
 #include "platform/world/sprite.h"
-#include "ui/Registration.h"
 
 extern char** environ;
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "apps/composition/Registration.h"
 #include "bench/support/busiest_level.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "support/counting_allocator.h"
-#include "ui/Registration.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 #include "ui/start/Zorvan_SharedUI.h"
 

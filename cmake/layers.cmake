@@ -9,14 +9,18 @@ set(ZORVAN_LAYER_platform platform)
 set(ZORVAN_LAYER_tasks tasks platform)
 set(ZORVAN_LAYER_tools tools tasks platform)
 set(ZORVAN_LAYER_solver core/solver)
-set(ZORVAN_LAYER_ads ads platform)
-set(ZORVAN_LAYER_core core ads tasks tools platform)
-# The concrete ad service (ads/service) sits above the core: it reads the consent answer and the
-# remote switch of core/prefs. The interface in ads/ stays below the core.
-set(ZORVAN_LAYER_ads_service ads core tasks tools platform)
-set(ZORVAN_LAYER_ui ui core ads tasks tools platform)
-set(ZORVAN_LAYER_apps apps ui ads core tasks tools platform)
-set(ZORVAN_LAYER_bench bench ui ads core tasks tools platform)
+# The ad layer is two floors: the interface the core and the screens call (ads/api) sits below
+# the core and sees only the platform; the concrete service (ads/service) sits above the screens'
+# layer, which never sees it: it reads the consent answer and the remote switch of core/prefs.
+set(ZORVAN_LAYER_ads_api ads/api platform)
+set(ZORVAN_LAYER_core core ads/api tasks tools platform)
+set(ZORVAN_LAYER_ui ui core ads/api tasks tools platform)
+set(ZORVAN_LAYER_ads_service ads/service ads/api core tasks tools platform)
+# The composition root (apps/composition): registers every layer's components and connects the
+# core to the screens; the executables, the benchmarks and the game's tests link it.
+set(ZORVAN_LAYER_composition apps/composition ads ui core tasks tools platform)
+set(ZORVAN_LAYER_apps apps ads ui core tasks tools platform)
+set(ZORVAN_LAYER_bench bench apps/composition ads ui core tasks tools platform)
 
 # zorvan_layer_root(<layer> <out-var>): makes the layer's include root and names it in out-var.
 # Links to folders that do not exist yet are made too; they work once the folder appears.
@@ -25,6 +29,26 @@ function(zorvan_layer_root layer out)
     message(FATAL_ERROR "zorvan: unknown layer '${layer}'")
   endif()
   set(root "${CMAKE_BINARY_DIR}/layers/${layer}")
+  # When the layer's folders have changed since the last configure, its old links go first (the
+  # links only: never what they lead to), so a folder now split in two is not still seen whole.
+  set(stamp "${CMAKE_BINARY_DIR}/layers/${layer}.folders")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" before)
+  else()
+    set(before "")
+  endif()
+  if(NOT before STREQUAL "${ZORVAN_LAYER_${layer}}")
+    if(IS_DIRECTORY "${root}")
+      file(GLOB_RECURSE old LIST_DIRECTORIES true "${root}/*")
+      foreach(entry IN LISTS old)
+        if(IS_SYMLINK "${entry}")
+          file(REMOVE "${entry}")
+        endif()
+      endforeach()
+      file(REMOVE_RECURSE "${root}")
+    endif()
+    file(WRITE "${stamp}" "${ZORVAN_LAYER_${layer}}")
+  endif()
   foreach(folder IN LISTS ZORVAN_LAYER_${layer})
     set(link "${root}/${folder}")
     get_filename_component(parent "${link}" DIRECTORY)

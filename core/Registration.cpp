@@ -20,16 +20,16 @@ void RegisterCoreComponents() {
   engine::RegisterWorldComponents();
   engine::RegisterUiComponents();
   auto& r = engine::ComponentRegistry::Get();
-  r.Register<Zorvan_ResourceManager>("Zorvan_ResourceManager");
-  r.Register<MyGame::Zorvan_GameManager>("Zorvan_GameManager");
-  r.Register<Zorvan_AudioManager>("Zorvan_AudioManager");
-  r.Register<Zorvan_SoundButton>("Zorvan_SoundButton");
-  r.Register<Zorvan_Ball>("Zorvan_Ball");
-  r.Register<Zorvan_Holder>("Zorvan_Holder");
-  r.Register<Zorvan_LevelManager>("Zorvan_LevelManager");
-  r.Register<Zorvan_FillScreen>("Zorvan_FillScreen");
-  r.Register<GridGenerator>("GridGenerator");
-  r.Register<Zorvan_SimpleCoroutine>("Zorvan_SimpleCoroutine");
-  r.Register<TimeManager>("TimeManager");
+  ZV_COMPONENT(r, Zorvan_ResourceManager);
+  ZV_COMPONENT_IN(r, MyGame, Zorvan_GameManager);
+  ZV_COMPONENT(r, Zorvan_AudioManager);
+  ZV_COMPONENT(r, Zorvan_SoundButton);
+  ZV_COMPONENT(r, Zorvan_Ball);
+  ZV_COMPONENT(r, Zorvan_Holder);
+  ZV_COMPONENT(r, Zorvan_LevelManager);
+  ZV_COMPONENT(r, Zorvan_FillScreen);
+  ZV_COMPONENT(r, GridGenerator);
+  ZV_COMPONENT(r, Zorvan_SimpleCoroutine);
+  ZV_COMPONENT(r, TimeManager);
   RegisterToolComponents();
 }

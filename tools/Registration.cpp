@@ -7,7 +7,7 @@
 
 void RegisterToolComponents() {
   auto& r = engine::ComponentRegistry::Get();
-  r.Register<Zorvan_IconCreator>("Zorvan_IconCreator");
-  r.Register<Zorvan_ScreenShotManager>("Zorvan_ScreenShotManager");
-  r.Register<ToastMessage>("ToastMessage");
+  ZV_COMPONENT(r, Zorvan_IconCreator);
+  ZV_COMPONENT(r, Zorvan_ScreenShotManager);
+  ZV_COMPONENT(r, ToastMessage);
 }

@@ -1,5 +1,4 @@
 #pragma once
-// Registers every component type of the game (the puzzle core's and the screens'), the buttons'
-// click handlers, and connects the core to the shared loading panel and the level-failed
-// panel. Safe to call more than once.
-void RegisterGameComponents();
+// Registers every component type of the screens under its name, each with the click handlers
+// its buttons may name ("<component type>.<operation>"). Safe to call more than once.
+void RegisterScreenComponents();

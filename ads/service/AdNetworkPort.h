@@ -1,7 +1,7 @@
 #pragma once
 // What the ad service needs of the ad network beneath it, as one small interface: every ad
 // object (interstitial, rewarded ad, banner view, rewarded interstitial, app-open ad) is an
-// AdObject that reports its events through one sink. The network's own thread may call the sink
+// NetworkAd that reports its events through one sink. The network's own thread may call the sink
 // and the completion callbacks; the service posts their work to the main thread.
 #include <atomic>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdTypes.h"
+#include "ads/api/AdTypes.h"
 
 namespace adsvc {
 
@@ -55,9 +55,9 @@ struct AdReport {
 
 // One ad object of the network. The service connects its sink once, before the first load;
 // the network may call the sink on its own thread.
-class AdObject {
+class NetworkAd {
  public:
-  virtual ~AdObject() = default;
+  virtual ~NetworkAd() = default;
   virtual void Load(const AdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   virtual void Show() = 0;
@@ -71,7 +71,7 @@ class AdObject {
   // set. Written on the main thread, read on the network's.
   std::atomic<int> handlerSets{0};
 };
-using AdObjectPtr = std::shared_ptr<AdObject>;
+using NetworkAdPtr = std::shared_ptr<NetworkAd>;
 
 enum class AdapterState : int32_t { NotReady = 0, Ready = 1 };
 struct AdapterStatus {
@@ -82,7 +82,7 @@ struct AdapterStatus {
 
 // Either an ad or a failure report.
 struct LoadResult {
-  AdObjectPtr ad;
+  NetworkAdPtr ad;
   std::string failureText;
   std::string failureMessage;
 };
@@ -102,10 +102,10 @@ class AdNetworkPort {
   // The service's state as one JSON object text, for tools that report state.
   virtual void SetStateReport(const std::function<std::string()>& /*report*/) {}
 
-  virtual AdObjectPtr NewInterstitial(const std::string& unitId) = 0;
-  virtual AdObjectPtr NewRewarded(const std::string& unitId) = 0;
-  virtual AdObjectPtr NewBanner(const std::string& unitId, BannerSize size,
-                                BannerPosition anchor) = 0;
+  virtual NetworkAdPtr NewInterstitial(const std::string& unitId) = 0;
+  virtual NetworkAdPtr NewRewarded(const std::string& unitId) = 0;
+  virtual NetworkAdPtr NewBanner(const std::string& unitId, BannerSize size,
+                                 BannerPosition anchor) = 0;
   // Completion callbacks, called once each, with an ad or a failure.
   virtual void LoadRewardedInterstitial(const std::string& unitId, const AdRequest& request,
                                         std::function<void(LoadResult)> done) = 0;

@@ -306,11 +306,11 @@ void AdmobAdsManagerZV::ShowAppOpenAd() {
 
 void AdmobAdsManagerZV::BindAppOpenEvents() {
   if (Appopenad->handlerSets.fetch_add(1) > 0) return;
-  std::weak_ptr<adsvc::AdObject> weak = Appopenad;
+  std::weak_ptr<adsvc::NetworkAd> weak = Appopenad;
   engine::Ref<AdmobAdsManagerZV> self = this;
   std::shared_ptr<adsvc::Poster> poster = poster_;
   Appopenad->Connect([weak, self, poster](const adsvc::AdReport& report) {
-    const std::shared_ptr<adsvc::AdObject> o = weak.lock();
+    const std::shared_ptr<adsvc::NetworkAd> o = weak.lock();
     AppOpenReport(poster, self, report, o ? o->handlerSets.load() : 1);
   });
 }

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "ads/MediationHandlerZV.h"
+#include "ads/api/MediationHandlerZV.h"
 #include "ads/service/AdNetworkPort.h"
 #include "ads/service/AdmobGAEvents.h"
 #include "ads/service/HandlerNames.h"
@@ -48,8 +48,6 @@ struct RewardInterstitialLowEcpm : engine::Event<> {};
 
 class AdmobAdsManagerZV : public MediationHandlerZV {
  public:
-  using AdObject = adsvc::AdObjectPtr;
-
   // --- id sets (scene settings) ---
   bool enableTestAds = false;
   AdmobId AndroidAdmob_ID;
@@ -58,24 +56,27 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   AdmobId* ADMOB_ID = &AndroidAdmob_ID;
 
   // --- full-screen ad objects, High / Medium / Low ---
-  AdObject interstitial, interstitial2, interstitial3;
-  AdObject videoAd, videoAd2, videoAd3;
+  adsvc::NetworkAdPtr interstitial, interstitial2, interstitial3;
+  adsvc::NetworkAdPtr videoAd, videoAd2, videoAd3;
   // --- banner views ---
-  AdObject LeftSmallBanner_High_ECPM, LeftSmallBanner_Medium_ECPM, LeftSmallBanner_Low_ECPM;
-  AdObject RightSmallBanner_High_ECPM, RightSmallBanner_Medium_ECPM, RightSmallBanner_Low_ECPM;
-  AdObject SmallAdaptiveBannerhighEcpm, SmallAdaptiveBannerMediumEcpm, SmallAdaptiveBannerLowEcpm;
-  AdObject SmallSmartBannerHighEcpm, SmallSmartBannermediumEcpm, SmallSmartBannerLowEcpm;
-  AdObject MediumBannerHighEcpm, MediumBannerMediumEcpm, MediumBannerLowEcpm;
+  adsvc::NetworkAdPtr LeftSmallBanner_High_ECPM, LeftSmallBanner_Medium_ECPM,
+      LeftSmallBanner_Low_ECPM;
+  adsvc::NetworkAdPtr RightSmallBanner_High_ECPM, RightSmallBanner_Medium_ECPM,
+      RightSmallBanner_Low_ECPM;
+  adsvc::NetworkAdPtr SmallAdaptiveBannerhighEcpm, SmallAdaptiveBannerMediumEcpm,
+      SmallAdaptiveBannerLowEcpm;
+  adsvc::NetworkAdPtr SmallSmartBannerHighEcpm, SmallSmartBannermediumEcpm, SmallSmartBannerLowEcpm;
+  adsvc::NetworkAdPtr MediumBannerHighEcpm, MediumBannerMediumEcpm, MediumBannerLowEcpm;
   // --- rewarded formats ---
-  AdObject rewardBasedVideoHighEcpm, rewardBasedVideoMediumEcpm, rewardBasedVideoLowEcpm;
-  AdObject rewardedInterstitialAdHighECPM, rewardedInterstitialAdMediumECPM,
+  adsvc::NetworkAdPtr rewardBasedVideoHighEcpm, rewardBasedVideoMediumEcpm, rewardBasedVideoLowEcpm;
+  adsvc::NetworkAdPtr rewardedInterstitialAdHighECPM, rewardedInterstitialAdMediumECPM,
       rewardedInterstitialAdLowECPM;
   bool rewardedInterstitialHighECPMLoaded = false;
   bool rewardedInterstitialMediumECPMLoaded = false;
   bool rewardedInterstitialLowECPMLoaded = false;
   bool rewardedInterstitialLoaded = false;  // kept for the record; nothing reads it
   // --- app-open ad ---
-  AdObject Appopenad;
+  adsvc::NetworkAdPtr Appopenad;
   std::chrono::system_clock::time_point loadTime{};
   bool isShowingAd = false;
   // --- banner readiness held per instance ---
@@ -230,10 +231,10 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   void OnDestroy() override;
 
  private:
-  AdObject& Slot(const adsvc::FormatTable& f, int tier);
+  adsvc::NetworkAdPtr& Slot(const adsvc::FormatTable& f, int tier);
   bool& ReadyFlag(const adsvc::FormatTable& f, int tier);
   static bool HasReadyFlag(const adsvc::FormatTable& f);
-  AdObject NewObject(adsvc::FormatId id, int tier);
+  adsvc::NetworkAdPtr NewObject(adsvc::FormatId id, int tier);
   bool Ready(adsvc::FormatId id);
   void Load(adsvc::FormatId id);
   void LoadByCallback(adsvc::FormatId id, int tier, const adsvc::AdRequest& request);
@@ -242,12 +243,12 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   void HideBanner(adsvc::FormatId id);
   // Attaches one more handler set of the tier to its object.
   void Bind(adsvc::FormatId id, int tier);
-  void BindObject(adsvc::FormatId id, int tier, const AdObject& object);
+  void BindObject(adsvc::FormatId id, int tier, const adsvc::NetworkAdPtr& object);
   // What `sets` handler sets do when the network reports on the tier's object `from` (any
   // thread): each writes the report's direct line; the work is posted, to run once per set.
   static void Deliver(const std::shared_ptr<adsvc::Poster>& poster,
                       engine::Ref<AdmobAdsManagerZV> self, adsvc::FormatId id, int tier,
-                      const adsvc::AdReport& report, int sets, const adsvc::AdObject* from);
+                      const adsvc::AdReport& report, int sets, const adsvc::NetworkAd* from);
   // One handler of the tier, called by name.
   void Handle(adsvc::FormatId id, int tier, adsvc::AdEventKind kind, adsvc::AdReport report);
   // A rewarded interstitial load's answer (any thread).
@@ -262,7 +263,7 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   void AppOpenHandler(adsvc::AdEventKind kind, adsvc::AdReport report);
   // The work of one report, once per handler set that heard it.
   void Run(adsvc::FormatId id, int tier, const adsvc::AdReport& report, int sets,
-           const adsvc::AdObject* from);
+           const adsvc::NetworkAd* from);
   void GiveReward(adsvc::FormatId id);
   void RunOnce(adsvc::FormatId id, int tier, const adsvc::Work& w, const adsvc::AdReport& report,
                bool& rewarded);
@@ -281,7 +282,7 @@ class AdmobAdsManagerZV : public MediationHandlerZV {
   // The rewarded video last shown, the delegate handed with that show, and whether its reward
   // has reached the caller: its reward pays that delegate once, whether the network reports it
   // before or after the close, and a later show that finds nothing loaded takes nothing of it.
-  AdObject rewardFrom_;
+  adsvc::NetworkAdPtr rewardFrom_;
   RewardUserDelegate rewardTo_;
   bool rewardGiven_ = true;
 };

@@ -1,6 +1,6 @@
 #include "ads/service/BannerPlacementZV.h"
 
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 #include "platform/engine/fields.h"
 
 void ShowBannerZV::Visit(engine::FieldVisitor& v) {

@@ -1,7 +1,7 @@
 #pragma once
 // Components a screen designer puts on a panel so that ads follow the panel's visibility
 // without screen code. Both look the ad service up at each call and skip the call without one.
-#include "ads/AdTypes.h"
+#include "ads/api/AdTypes.h"
 #include "platform/engine/component.h"
 
 // Shows the left small banner at `pos` whenever its object becomes active.

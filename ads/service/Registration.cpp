@@ -7,8 +7,8 @@
 
 void RegisterAdComponents() {
   auto& r = engine::ComponentRegistry::Get();
-  r.Register<AdmobAdsManagerZV>("AdmobAdsManagerZV");
-  r.Register<AdmobGA_Helper>("AdmobGA_Helper");
-  r.Register<ShowBannerZV>("ShowBannerZV");
-  r.Register<MediumBannerZV>("MediumBannerZV");
+  ZV_COMPONENT(r, AdmobAdsManagerZV);
+  ZV_COMPONENT(r, AdmobGA_Helper);
+  ZV_COMPONENT(r, ShowBannerZV);
+  ZV_COMPONENT(r, MediumBannerZV);
 }

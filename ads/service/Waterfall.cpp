@@ -52,7 +52,7 @@ std::string adsvc::Fill(const char* pattern, const std::string& text) {
   return s;
 }
 
-AdmobAdsManagerZV::AdObject& AdmobAdsManagerZV::Slot(const FormatTable& f, int tier) {
+adsvc::NetworkAdPtr& AdmobAdsManagerZV::Slot(const FormatTable& f, int tier) {
   return this->*f.state.objects[tier];
 }
 
@@ -65,7 +65,7 @@ bool AdmobAdsManagerZV::HasReadyFlag(const FormatTable& f) {
   return f.state.readyStatic[0] != nullptr || f.state.readyField[0] != nullptr;
 }
 
-AdmobAdsManagerZV::AdObject AdmobAdsManagerZV::NewObject(FormatId id, int tier) {
+adsvc::NetworkAdPtr AdmobAdsManagerZV::NewObject(FormatId id, int tier) {
   const FormatTable& f = adsvc::Table(id);
   const std::string& unit = (*ADMOB_ID).*f.state.units[tier];
   switch (f.load.objects) {
@@ -92,7 +92,7 @@ bool AdmobAdsManagerZV::Ready(FormatId id) {
   if (HasReadyFlag(f)) return ReadyFlag(f, 0);
   // The current tier's object; Low when no flag is set.
   const int tier = CurrentTier(f) < 0 ? kTiers - 1 : CurrentTier(f);
-  const AdObject& o = Slot(f, tier);
+  const adsvc::NetworkAdPtr& o = Slot(f, tier);
   return o && o->IsLoaded();
 }
 
@@ -113,7 +113,7 @@ void AdmobAdsManagerZV::Load(FormatId id) {
     Say(lt.line);
     Say(lt.event);
     const adsvc::AdRequest request = Request();
-    AdObject& slot = Slot(f, tier);
+    adsvc::NetworkAdPtr& slot = Slot(f, tier);
     switch (r.objects) {
       case adsvc::LoadObjects::Existing:
         // An object missing at load time (the video interstitial before its first show, the
@@ -154,7 +154,7 @@ void AdmobAdsManagerZV::Show(FormatId id, RewardUserDelegate* onReward) {
     if (f.show.storeReward && onReward != nullptr) NotifyReward = std::move(*onReward);
     Say(st.event);
   }
-  const AdObject& o = Slot(f, tier);
+  const adsvc::NetworkAdPtr& o = Slot(f, tier);
   const bool loaded = o && (f.show.readyByFlag ? ReadyFlag(f, tier) : o->IsLoaded());
   if (!loaded) return;
   Say(st.willLine);
@@ -179,7 +179,7 @@ void AdmobAdsManagerZV::ShowBanner(FormatId id, BannerPosition position) {
     const adsvc::ShowTier& st = f.showTiers[tier];
     Say(st.line);
     Say(st.event);
-    const AdObject o = Slot(f, tier);
+    const adsvc::NetworkAdPtr o = Slot(f, tier);
     if (o) {
       if (f.state.displayed != nullptr) this->*f.state.displayed = true;
       Say(st.willLine);
@@ -218,7 +218,7 @@ void AdmobAdsManagerZV::HideBanner(FormatId id) {
       break;
   }
   for (int t = 0; t < kTiers; ++t) {
-    const AdObject& o = Slot(f, t);
+    const adsvc::NetworkAdPtr& o = Slot(f, t);
     if (!o) continue;
     if (f.show.hide == adsvc::HideLine::PerView) Say(f.show.hideLine);
     o->Hide();
@@ -232,15 +232,15 @@ void AdmobAdsManagerZV::Bind(FormatId id, int tier) {
   BindObject(id, tier, Slot(f, tier));
 }
 
-void AdmobAdsManagerZV::BindObject(FormatId id, int tier, const AdObject& object) {
+void AdmobAdsManagerZV::BindObject(FormatId id, int tier, const adsvc::NetworkAdPtr& object) {
   if (!object) return;
   if (object->handlerSets.fetch_add(1) > 0) return;
   // One connection per object; each report runs the tier's work once per handler set.
-  std::weak_ptr<adsvc::AdObject> weak = object;
+  std::weak_ptr<adsvc::NetworkAd> weak = object;
   engine::Ref<AdmobAdsManagerZV> self = this;
   std::shared_ptr<adsvc::Poster> poster = poster_;
   object->Connect([weak, self, poster, id, tier](const adsvc::AdReport& report) {
-    const std::shared_ptr<adsvc::AdObject> o = weak.lock();
+    const std::shared_ptr<adsvc::NetworkAd> o = weak.lock();
     Deliver(poster, self, id, tier, report, o ? o->handlerSets.load() : 1, o.get());
   });
 }
@@ -248,7 +248,7 @@ void AdmobAdsManagerZV::BindObject(FormatId id, int tier, const AdObject& object
 void AdmobAdsManagerZV::Deliver(const std::shared_ptr<adsvc::Poster>& poster,
                                 engine::Ref<AdmobAdsManagerZV> self, FormatId id, int tier,
                                 const adsvc::AdReport& report, int sets,
-                                const adsvc::AdObject* from) {
+                                const adsvc::NetworkAd* from) {
   const Work& w = adsvc::Rules(id).WorkFor(report.kind, tier);
   if (!w.attached || !poster) return;
   if (w.directLine != nullptr) {
@@ -279,7 +279,7 @@ ZV_BIND_OPERATIONS(ZV_DEFINE_BIND)
 #undef ZV_DEFINE_BIND
 
 void AdmobAdsManagerZV::Run(FormatId id, int tier, const adsvc::AdReport& report, int sets,
-                            const adsvc::AdObject* from) {
+                            const adsvc::NetworkAd* from) {
   const FormatTable& f = adsvc::Table(id);
   const Work& w = f.WorkFor(report.kind, tier);
   if (!w.attached) return;
@@ -328,7 +328,7 @@ void AdmobAdsManagerZV::RunOnce(FormatId id, int tier, const Work& w, const adsv
     if (tier == 0) s.toMedium->Remove(this, s.ownLoad);
     if (tier == 1) s.toLow->Remove(this, s.ownLoad);
   }
-  AdObject& slot = Slot(f, tier);
+  adsvc::NetworkAdPtr& slot = Slot(f, tier);
   switch (w.object) {
     case adsvc::ObjectMove::Keep:
       break;

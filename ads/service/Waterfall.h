@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ads/AdTypes.h"
+#include "ads/api/AdTypes.h"
 #include "ads/service/AdNetworkPort.h"
 #include "ads/service/AdmobGAEvents.h"
 #include "platform/engine/event.h"
@@ -201,7 +201,7 @@ struct ShowRules {
 
 // Where a format's state lives: fields of the manager and process-wide (per thread) statics.
 struct FormatState {
-  std::array<adsvc::AdObjectPtr AdmobAdsManagerZV::*, kTiers> objects{};
+  std::array<adsvc::NetworkAdPtr AdmobAdsManagerZV::*, kTiers> objects{};
   std::array<std::string AdmobId::*, kTiers> units{};
   void (AdmobAdsManagerZV::*ownLoad)() = nullptr;
   std::array<bool*, kTiers> flags{};

@@ -12,21 +12,21 @@
 namespace driver {
 namespace {
 
-const char* AnchorName(adnet::BannerAnchor a) {
+const char* AnchorName(adnet::BannerPosition a) {
   switch (a) {
-    case adnet::BannerAnchor::Top:
+    case adnet::BannerPosition::Top:
       return "Top";
-    case adnet::BannerAnchor::Bottom:
+    case adnet::BannerPosition::Bottom:
       return "Bottom";
-    case adnet::BannerAnchor::TopLeft:
+    case adnet::BannerPosition::TopLeft:
       return "TopLeft";
-    case adnet::BannerAnchor::TopRight:
+    case adnet::BannerPosition::TopRight:
       return "TopRight";
-    case adnet::BannerAnchor::BottomLeft:
+    case adnet::BannerPosition::BottomLeft:
       return "BottomLeft";
-    case adnet::BannerAnchor::BottomRight:
+    case adnet::BannerPosition::BottomRight:
       return "BottomRight";
-    case adnet::BannerAnchor::Center:
+    case adnet::BannerPosition::Center:
       return "Center";
   }
   return "?";

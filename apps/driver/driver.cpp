@@ -16,7 +16,7 @@
 #include "platform/engine/backend.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "ui/Registration.h"
+#include "apps/composition/Registration.h"
 
 namespace driver {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/composition/Registration.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/log.h"
@@ -23,7 +24,6 @@
 #include "platform/engine/scene.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "tools/Zorvan_IconCreator.h"
-#include "ui/Registration.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "apps/composition/Registration.h"
 #include "apps/driver/driver.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
@@ -24,7 +25,6 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/web_platform.h"
-#include "ui/Registration.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ set(site "${CMAKE_BINARY_DIR}/site")
 set(fonts /usr/share/fonts/truetype/dejavu)
 # The driver's questions for the browser tests; the page has no screenshots of its own.
 add_library(zorvan_driver_protocol STATIC ${driver_srcs} driver/shot_none.cpp)
-zorvan_use_layer(zorvan_driver_protocol apps zorvan_ui)
+zorvan_use_layer(zorvan_driver_protocol apps zorvan_composition)
 target_link_libraries(zorvan_driver_protocol PRIVATE zorvan_warnings)
 # The stored solutions go into the page as their pars (apps/web/pars.js), under the same names.
 find_program(ZORVAN_NODE NAMES node nodejs REQUIRED)
@@ -31,7 +31,7 @@ endforeach()
 add_custom_target(zorvan_pars DEPENDS ${pars_files})
 add_executable(zorvan web/main.cpp)
 add_dependencies(zorvan zorvan_pars)
-zorvan_use_layer(zorvan apps zorvan_driver_protocol zorvan_ui zorvan_platform_sdl)
+zorvan_use_layer(zorvan apps zorvan_driver_protocol zorvan_composition zorvan_platform_sdl)
 target_link_libraries(zorvan PRIVATE zorvan_warnings)
 set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 target_link_options(zorvan PRIVATE

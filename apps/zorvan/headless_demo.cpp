@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "apps/composition/Registration.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -13,7 +14,6 @@
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "ui/Registration.h"
 
 namespace {
 

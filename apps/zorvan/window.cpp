@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/composition/Registration.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
-#include "ui/Registration.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"

@@ -137,7 +137,7 @@ struct ShownAd {
 struct ShownBanner {
   std::string unitId;
   BannerSize::Kind kind = BannerSize::Kind::Standard;
-  BannerAnchor anchor = BannerAnchor::Top;
+  BannerPosition anchor = BannerPosition::Top;
   float x = 0, y = 0, w = 0, h = 0;
 };
 
@@ -170,7 +170,7 @@ class AdNetwork {
   void Start(std::function<void(const AdapterReport&)> done);
 
   // --- ad objects ---
-  std::shared_ptr<Banner> NewBanner(std::string unitId, BannerSize size, BannerAnchor anchor);
+  std::shared_ptr<Banner> NewBanner(std::string unitId, BannerSize size, BannerPosition anchor);
   std::shared_ptr<Interstitial> NewInterstitial(std::string unitId);
   std::shared_ptr<RewardedVideo> NewRewardedVideo(std::string unitId);
   // `done` is called once on the network's thread with a new loaded object or a failure.

@@ -54,11 +54,11 @@ class Banner : public AdObject, public std::enable_shared_from_this<Banner> {
   void Load(const RequestParams& request);
   void Show();
   void Hide();
-  void MoveTo(BannerAnchor anchor);
+  void MoveTo(BannerPosition anchor);
   void Destroy();
 
   bool IsShown() const { return shown_.load(std::memory_order_acquire); }
-  BannerAnchor Anchor() const { return anchor_.load(std::memory_order_acquire); }
+  BannerPosition Anchor() const { return anchor_.load(std::memory_order_acquire); }
   const BannerSize& Size() const { return size_; }
 
   Signal<> Loaded;
@@ -68,14 +68,15 @@ class Banner : public AdObject, public std::enable_shared_from_this<Banner> {
   Signal<const PaidAmount&> Paid;
 
   // Made by AdNetwork::NewBanner.
-  Banner(std::weak_ptr<detail::Core> core, std::string unitId, BannerSize size, BannerAnchor anchor)
+  Banner(std::weak_ptr<detail::Core> core, std::string unitId, BannerSize size,
+         BannerPosition anchor)
       : AdObject(std::move(core), std::move(unitId)), size_(size), anchor_(anchor) {}
 
  private:
   friend class detail::Core;
   BannerSize size_;
   std::string label_;  // what the drawn banner says
-  std::atomic<BannerAnchor> anchor_;
+  std::atomic<BannerPosition> anchor_;
   std::atomic<bool> shown_{false};
   std::atomic<bool> paidOnce_{false};  // one paid event per ad shown
 };

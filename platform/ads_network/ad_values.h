@@ -1,7 +1,7 @@
 #pragma once
 // The plain values the ad network hands out and takes: the start-up report, requests, failure
-// reports, paid amounts, rewards, banner sizes and anchors, and the listener lists (`Signal`)
-// through which ad objects report what happened to them.
+// reports, paid amounts, rewards, banner sizes (the position is banner_position.h), and the
+// listener lists (`Signal`) through which ad objects report what happened to them.
 //
 // Signals are raised on the network's own thread (see ad_network.h); adding and removing
 // listeners is safe from any thread.
@@ -13,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/ads_network/banner_position.h"
 
 namespace adnet {
 
@@ -76,17 +78,6 @@ struct EarnedReward {
 // --- screens ---
 
 enum class Orientation : uint8_t { Portrait, Landscape };
-
-// Where a banner sits on the screen; the values are the ones scene settings store.
-enum class BannerAnchor : int32_t {
-  Top = 0,
-  Bottom = 1,
-  TopLeft = 2,
-  TopRight = 3,
-  BottomLeft = 4,
-  BottomRight = 5,
-  Center = 6,
-};
 
 // A banner's size in density-independent pixels (dp; a portrait phone is 360 x 640 dp).
 // Smart and adaptive sizes are worked out from the screen when the banner is drawn.

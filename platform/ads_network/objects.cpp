@@ -7,7 +7,7 @@ namespace adnet {
 // --- making objects ---
 
 std::shared_ptr<Banner> AdNetwork::NewBanner(std::string unitId, BannerSize size,
-                                             BannerAnchor anchor) {
+                                             BannerPosition anchor) {
   auto b = std::make_shared<Banner>(core_, std::move(unitId), size, anchor);
   core_->AddBanner(b);
   return b;
@@ -48,7 +48,7 @@ void Banner::Hide() {
   shown_.store(false, std::memory_order_release);
 }
 
-void Banner::MoveTo(BannerAnchor anchor) {
+void Banner::MoveTo(BannerPosition anchor) {
   anchor_.store(anchor, std::memory_order_release);
 }
 

@@ -29,7 +29,7 @@ float Density(engine::Vec2Int window) {
                   static_cast<float>(window.y) / kPhoneHeightDp);
 }
 
-Box BannerBox(const BannerSize& size, BannerAnchor anchor, engine::Vec2Int window) {
+Box BannerBox(const BannerSize& size, BannerPosition anchor, engine::Vec2Int window) {
   const float d = Density(window);
   const float W = static_cast<float>(window.x), H = static_cast<float>(window.y);
   float w = static_cast<float>(size.widthDp) * d;
@@ -45,26 +45,26 @@ Box BannerBox(const BannerSize& size, BannerAnchor anchor, engine::Vec2Int windo
   h = std::min(h, H);
   Box b{0, 0, w, h};
   switch (anchor) {
-    case BannerAnchor::Top:
+    case BannerPosition::Top:
       b.x = (W - w) / 2;
       break;
-    case BannerAnchor::Bottom:
+    case BannerPosition::Bottom:
       b.x = (W - w) / 2;
       b.y = H - h;
       break;
-    case BannerAnchor::TopLeft:
+    case BannerPosition::TopLeft:
       break;
-    case BannerAnchor::TopRight:
+    case BannerPosition::TopRight:
       b.x = W - w;
       break;
-    case BannerAnchor::BottomLeft:
+    case BannerPosition::BottomLeft:
       b.y = H - h;
       break;
-    case BannerAnchor::BottomRight:
+    case BannerPosition::BottomRight:
       b.x = W - w;
       b.y = H - h;
       break;
-    case BannerAnchor::Center:
+    case BannerPosition::Center:
     default:
       b.x = (W - w) / 2;
       b.y = (H - h) / 2;

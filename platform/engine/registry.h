@@ -8,6 +8,16 @@
 #include <typeindex>
 #include <unordered_map>
 
+// A component type registered under its own name, written once in a layer's list. For a type
+// in a namespace, _IN leaves the namespace out of the name and _SCOPED puts it in:
+//   ZV_COMPONENT(r, Zorvan_Ball)                      "Zorvan_Ball"
+//   ZV_COMPONENT_IN(r, MyGame, Zorvan_GameManager)    "Zorvan_GameManager"
+//   ZV_COMPONENT_SCOPED(r, Game, Zorvan_UIManager)    "Game.Zorvan_UIManager"
+#define ZV_COMPONENT(registry, Type) (registry).Register<Type>(#Type)
+#define ZV_COMPONENT_IN(registry, Space, Type) (registry).Register<Space::Type>(#Type)
+#define ZV_COMPONENT_SCOPED(registry, Space, Type) \
+  (registry).Register<Space::Type>(#Space "." #Type)
+
 namespace engine {
 
 class Component;

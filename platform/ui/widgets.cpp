@@ -60,13 +60,13 @@ void Button::Click() {
 
 void RegisterUiComponents() {
   auto& r = ComponentRegistry::Get();
-  r.Register<Canvas>("Canvas");
-  r.Register<RectTransform>("RectTransform");
-  r.Register<CanvasGroup>("CanvasGroup");
-  r.Register<ScrollRect>("ScrollRect");
-  r.Register<Image>("Image");
-  r.Register<Text>("Text");
-  r.Register<Button>("Button");
+  ZV_COMPONENT(r, Canvas);
+  ZV_COMPONENT(r, RectTransform);
+  ZV_COMPONENT(r, CanvasGroup);
+  ZV_COMPONENT(r, ScrollRect);
+  ZV_COMPONENT(r, Image);
+  ZV_COMPONENT(r, Text);
+  ZV_COMPONENT(r, Button);
 }
 
 }  // namespace engine

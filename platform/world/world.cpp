@@ -6,14 +6,14 @@ namespace engine {
 
 void RegisterWorldComponents() {
   auto& r = ComponentRegistry::Get();
-  r.Register<Camera>("Camera");
-  r.Register<SpriteRenderer>("SpriteRenderer");
-  r.Register<BoxCollider2D>("BoxCollider2D");
-  r.Register<CircleCollider2D>("CircleCollider2D");
-  r.Register<Animator>("Animator");
-  r.Register<Outline>("Outline");
-  r.Register<Sparkle>("Sparkle");
-  r.Register<AudioSource>("AudioSource");
+  ZV_COMPONENT(r, Camera);
+  ZV_COMPONENT(r, SpriteRenderer);
+  ZV_COMPONENT(r, BoxCollider2D);
+  ZV_COMPONENT(r, CircleCollider2D);
+  ZV_COMPONENT(r, Animator);
+  ZV_COMPONENT(r, Outline);
+  ZV_COMPONENT(r, Sparkle);
+  ZV_COMPONENT(r, AudioSource);
   Audio() = AudioSystem();
   Vibration() = VibrationService();
   Screen() = ScreenService();

@@ -23,7 +23,7 @@ namespace adtest {
 
 using adsvc::AdEventKind;
 
-class FakeObject : public adsvc::AdObject {
+class FakeObject : public adsvc::NetworkAd {
  public:
   FakeObject(std::string unit, std::string kind) : unit(std::move(unit)), kind(std::move(kind)) {}
   void Load(const adsvc::AdRequest& request) override {
@@ -92,14 +92,14 @@ class FakeNetwork : public adsvc::AdNetworkPort {
   bool Online() override { return online; }
   void PostToMain(std::function<void()> fn) override { engine->Post(std::move(fn)); }
   void RegisterUnit(adsvc::AdFormat, EcpmTier, const std::string&) override {}
-  adsvc::AdObjectPtr NewInterstitial(const std::string& unit) override {
+  adsvc::NetworkAdPtr NewInterstitial(const std::string& unit) override {
     return Make(unit, "interstitial");
   }
-  adsvc::AdObjectPtr NewRewarded(const std::string& unit) override {
+  adsvc::NetworkAdPtr NewRewarded(const std::string& unit) override {
     return Make(unit, "rewarded");
   }
-  adsvc::AdObjectPtr NewBanner(const std::string& unit, adsvc::BannerSize,
-                               BannerPosition) override {
+  adsvc::NetworkAdPtr NewBanner(const std::string& unit, adsvc::BannerSize,
+                                BannerPosition) override {
     return Make(unit, "banner");
   }
   void LoadRewardedInterstitial(const std::string& unit, const adsvc::AdRequest& request,
@@ -130,7 +130,7 @@ class FakeNetwork : public adsvc::AdNetworkPort {
   engine::Engine* engine = nullptr;
 
  private:
-  adsvc::AdObjectPtr Make(const std::string& unit, const char* kind) {
+  adsvc::NetworkAdPtr Make(const std::string& unit, const char* kind) {
     auto o = std::make_shared<FakeObject>(unit, kind);
     objects.push_back(o);
     return o;

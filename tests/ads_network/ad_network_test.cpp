@@ -103,7 +103,7 @@ const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds{
       {"banner",
        [](AdNetwork& net, const std::string& unit, Trace& t) {
-         auto b = net.NewBanner(unit, adnet::BannerSize::Standard(), adnet::BannerAnchor::Top);
+         auto b = net.NewBanner(unit, adnet::BannerSize::Standard(), adnet::BannerPosition::Top);
          b->Loaded.Add([&] { t.Add(net, "loaded"); });
          b->LoadFailed.Add([&](const FailureReport& f) { t.Add(net, "failed:" + f.Text()); });
          b->Load({});
@@ -468,15 +468,15 @@ TEST(AdNetworkEngine, DrawsBannersAtTheirAnchorsAndTheAdOverEverything) {
   adnet::ResetNetwork(Exact(0.1));
   AdNetwork& net = adnet::Network();
   adnet::AdUnits().Set("interstitial", "medium", "i-m");
-  auto top = net.NewBanner("b1", adnet::BannerSize::Standard(), adnet::BannerAnchor::Top);
+  auto top = net.NewBanner("b1", adnet::BannerSize::Standard(), adnet::BannerPosition::Top);
   auto corner =
-      net.NewBanner("b2", adnet::BannerSize::MediumRectangle(), adnet::BannerAnchor::TopLeft);
+      net.NewBanner("b2", adnet::BannerSize::MediumRectangle(), adnet::BannerPosition::TopLeft);
   auto wide = net.NewBanner("b3", adnet::BannerSize::Adaptive(adnet::Orientation::Portrait),
-                            adnet::BannerAnchor::Top);
+                            adnet::BannerPosition::Top);
   for (auto& b : {top, corner, wide}) b->Load({});
   top->Show();
   corner->Show();
-  corner->MoveTo(adnet::BannerAnchor::BottomRight);
+  corner->MoveTo(adnet::BannerPosition::BottomRight);
   wide->Show();
   wide->Hide();  // a hidden banner keeps its ad and is not drawn
   eng.Step(10);

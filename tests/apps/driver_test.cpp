@@ -698,7 +698,8 @@ TEST_F(DriverTest, AdCommandsSetTheNetworkAndEndTheAdOnScreen) {
   // A loaded interstitial shown: the state names it, the game's buttons are out of reach.
   auto ad = net.NewInterstitial("test-i-m");
   ad->Load({});
-  auto banner = net.NewBanner("test-i-h", adnet::BannerSize::Standard(), adnet::BannerAnchor::Top);
+  auto banner =
+      net.NewBanner("test-i-h", adnet::BannerSize::Standard(), adnet::BannerPosition::Top);
   banner->Load({});
   banner->Show();
   Send("frames 60");

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/composition/Registration.h"
 #include "core/Registration.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
@@ -19,7 +20,6 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/world/audio.h"
 #include "platform/world/vibration.h"
-#include "ui/Registration.h"
 
 namespace {
 

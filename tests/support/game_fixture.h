@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/service/AdmobAdsManagerZV.h"
+#include "apps/composition/Registration.h"
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -20,7 +21,6 @@
 #include "platform/prefs/pref_store.h"
 #include "support/engine_fixture.h"
 #include "support/scoped_env.h"
-#include "ui/Registration.h"
 
 namespace testsupport {
 

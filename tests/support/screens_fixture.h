@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/MediationHandlerZV.h"
+#include "ads/api/MediationHandlerZV.h"
 #include "ads/service/AdmobAdsManagerZV.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"

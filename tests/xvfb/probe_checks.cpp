@@ -215,7 +215,7 @@ class Checker {
       ++checked_;
       const engine::UiRect r{b.x, b.y, b.w, b.h};
       const std::string what = "the banner of " + b.unitId;
-      if (b.anchor != adnet::BannerAnchor::Bottom || std::fabs(r.y + r.h - float(g_.H())) > 1)
+      if (b.anchor != adnet::BannerPosition::Bottom || std::fabs(r.y + r.h - float(g_.H())) > 1)
         Problem(what + " is not at the bottom of the window");
       const Rgb fill = DominantIn(s_, Shrunk(r, 0.1f)).colour;
       const Rgb above = DominantIn(s_, {r.x, r.y - 8, r.w, 4}).colour;

@@ -23,7 +23,7 @@
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
 #include "platform/world/draw_list.h"
-#include "ui/Registration.h"
+#include "apps/composition/Registration.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 
 namespace probe {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"

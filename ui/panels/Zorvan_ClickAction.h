@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
@@ -32,6 +33,22 @@ class Zorvan_ClickAction : public engine::Component {
       return true;
     });
   }
+  // A handler that calls the operation `op` of T with what it takes: nothing, the button's
+  // `argument` or its `objectArgument` (ZV_HANDLER below names it once).
+  template <class T, auto op>
+  static void AddOperation(const std::string& name) {
+    AddHandler<T>(name, [](T& c, const Zorvan_ClickArgs& args) {
+      if constexpr (std::is_invocable_v<decltype(op), T&>) {
+        (c.*op)();
+      } else if constexpr (std::is_invocable_v<decltype(op), T&, int32_t>) {
+        (c.*op)(args.argument);
+      } else {
+        static_assert(std::is_invocable_v<decltype(op), T&, engine::Object*>,
+                      "a click handler takes nothing, a number or an object");
+        (c.*op)(args.objectArgument);
+      }
+    });
+  }
   static bool HasHandler(std::string_view name);
 
   void Visit(engine::FieldVisitor& v) override;
@@ -50,3 +67,16 @@ class Zorvan_ClickAction : public engine::Component {
   engine::Ref<engine::Object> objectArgument;
   std::shared_ptr<const engine::AudioClip> clickSound;
 };
+
+// A click handler named "<type>.<operation>" that runs the operation on the target's component
+// of that type, each name written once. For a type in a namespace, _IN leaves the namespace out
+// of the text and _SCOPED puts it in:
+//   ZV_HANDLER(Zorvan_GamePlayPanel, OnClickUndo)     "Zorvan_GamePlayPanel.OnClickUndo"
+//   ZV_HANDLER_IN(MainMenu, Zorvan_MenuPanel, OnClickPlay)     "Zorvan_MenuPanel.OnClickPlay"
+//   ZV_HANDLER_SCOPED(Game, Zorvan_UIManager, OnClickCloseTutorial)
+//       "Game.Zorvan_UIManager.OnClickCloseTutorial"
+#define ZV_HANDLER(Type, Op) Zorvan_ClickAction::AddOperation<Type, &Type::Op>(#Type "." #Op)
+#define ZV_HANDLER_IN(Space, Type, Op) \
+  Zorvan_ClickAction::AddOperation<Space::Type, &Space::Type::Op>(#Type "." #Op)
+#define ZV_HANDLER_SCOPED(Space, Type, Op) \
+  Zorvan_ClickAction::AddOperation<Space::Type, &Space::Type::Op>(#Space "." #Type "." #Op)

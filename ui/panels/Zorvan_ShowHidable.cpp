@@ -71,6 +71,10 @@ void Zorvan_ShowHidable::Exit() {
   Hide(true, nullptr);
 }
 
+void Zorvan_ShowHidable::Open() {
+  if (!Showing()) Show(true, nullptr);
+}
+
 void Zorvan_ShowHidable::WaitForState(int32_t stateHash, Callback completion) {
   // The task lives on the panel's own object, so it ends unfinished when the panel goes inactive.
   engine::Ref<engine::Animator> player = anim;

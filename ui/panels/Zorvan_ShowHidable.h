@@ -45,6 +45,9 @@ class Zorvan_ShowHidable : public engine::Component, public Zorvan_IShowHideable
   void Hide(bool animate, Callback completed) override;
   // Hide(animated, no callback) through the virtual Hide; for buttons set in scenes.
   void Exit();
+  // Show(animated, no callback) through the virtual Show unless the panel is showing already;
+  // for buttons set in scenes.
+  void Open();
 
  protected:
   static const int32_t SHOW_HASH;

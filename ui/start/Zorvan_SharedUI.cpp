@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 #include "platform/engine/fields.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 

@@ -1,6 +1,6 @@
 #include "ui/start/Zorvan_Splash.h"
 
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "platform/engine/fields.h"

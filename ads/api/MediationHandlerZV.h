@@ -5,7 +5,7 @@
 // reach it through AdService.h at every call.
 #include <functional>
 
-#include "ads/AdTypes.h"
+#include "ads/api/AdTypes.h"
 #include "platform/engine/component.h"
 
 class MediationHandlerZV : public engine::Component {

@@ -1,4 +1,4 @@
-#include "ads/AdService.h"
+#include "ads/api/AdService.h"
 
 #include "platform/engine/engine.h"
 

@@ -8,7 +8,7 @@
 //     return ad.IsRewardedAdReady(); });
 #include <utility>
 
-#include "ads/MediationHandlerZV.h"
+#include "ads/api/MediationHandlerZV.h"
 
 namespace AdService {
 

@@ -1,5 +1,5 @@
 // The service's view of the platform's ad network: each of the network's ad objects becomes an
-// AdObject whose reports go to one sink.
+// NetworkAd whose reports go to one sink.
 #include <mutex>
 
 #include "ads/service/AdNetworkPort.h"
@@ -47,14 +47,14 @@ void ConnectLoadAndShow(T& o, const Sink& sink) {
   o.Paid.Add([sink](const adnet::PaidAmount& p) { sink(Paid(p)); });
 }
 
-class BannerObject : public AdObject {
+class BannerAd : public NetworkAd {
  public:
-  explicit BannerObject(std::shared_ptr<adnet::Banner> o) : o_(std::move(o)) {}
+  explicit BannerAd(std::shared_ptr<adnet::Banner> o) : o_(std::move(o)) {}
   void Load(const AdRequest& request) override { o_->Load(Params(request)); }
   bool IsLoaded() const override { return o_->IsLoaded(); }
   void Show() override { o_->Show(); }
   void Hide() override { o_->Hide(); }
-  void Move(BannerPosition p) override { o_->MoveTo(static_cast<adnet::BannerAnchor>(p)); }
+  void Move(BannerPosition p) override { o_->MoveTo(p); }
   void Destroy() override { o_->Destroy(); }
   void Connect(Sink sink) override { ConnectLoadAndShow(*o_, sink); }
 
@@ -62,9 +62,9 @@ class BannerObject : public AdObject {
   std::shared_ptr<adnet::Banner> o_;
 };
 
-class InterstitialObject : public AdObject {
+class InterstitialAd : public NetworkAd {
  public:
-  explicit InterstitialObject(std::shared_ptr<adnet::Interstitial> o) : o_(std::move(o)) {}
+  explicit InterstitialAd(std::shared_ptr<adnet::Interstitial> o) : o_(std::move(o)) {}
   void Load(const AdRequest& request) override { o_->Load(Params(request)); }
   bool IsLoaded() const override { return o_->IsLoaded(); }
   void Show() override { o_->Show(); }
@@ -79,9 +79,9 @@ class InterstitialObject : public AdObject {
   std::shared_ptr<adnet::Interstitial> o_;
 };
 
-class RewardedObject : public AdObject {
+class RewardedAd : public NetworkAd {
  public:
-  explicit RewardedObject(std::shared_ptr<adnet::RewardedVideo> o) : o_(std::move(o)) {}
+  explicit RewardedAd(std::shared_ptr<adnet::RewardedVideo> o) : o_(std::move(o)) {}
   void Load(const AdRequest& request) override { o_->Load(Params(request)); }
   bool IsLoaded() const override { return o_->IsLoaded(); }
   void Show() override { o_->Show(); }
@@ -100,9 +100,9 @@ class RewardedObject : public AdObject {
 
 // Rewarded interstitials and app-open ads arrive loaded; they are shown once.
 template <class T>
-class HandedOutObject : public AdObject {
+class HandedOutAd : public NetworkAd {
  public:
-  explicit HandedOutObject(std::shared_ptr<T> o) : o_(std::move(o)) {}
+  explicit HandedOutAd(std::shared_ptr<T> o) : o_(std::move(o)) {}
   void Load(const AdRequest&) override {}
   bool IsLoaded() const override { return o_->IsLoaded(); }
   void Show() override {
@@ -133,7 +133,7 @@ template <class T>
 LoadResult Result(std::shared_ptr<T> ad, const adnet::FailureReport* failure) {
   LoadResult r;
   if (ad) {
-    r.ad = std::make_shared<HandedOutObject<T>>(std::move(ad));
+    r.ad = std::make_shared<HandedOutAd<T>>(std::move(ad));
   } else if (failure != nullptr) {
     r.failureText = failure->Text();
     r.failureMessage = failure->Message();
@@ -194,9 +194,9 @@ adnet::BannerSize Size(BannerSize s) {
   return adnet::BannerSize::Standard();
 }
 
-class AdnetPort : public AdNetworkPort {
+class PlatformNetworkPort : public AdNetworkPort {
  public:
-  AdnetPort() { Net(); }
+  PlatformNetworkPort() { Net(); }
 
   void Start(std::function<void(std::vector<AdapterStatus>)> done) override {
     Net().Start([done](const adnet::AdapterReport& report) {
@@ -220,16 +220,15 @@ class AdnetPort : public AdNetworkPort {
     Net();
     adnet::AdUnits().SetStateReport(report);
   }
-  AdObjectPtr NewInterstitial(const std::string& unitId) override {
-    return std::make_shared<InterstitialObject>(Net().NewInterstitial(unitId));
+  NetworkAdPtr NewInterstitial(const std::string& unitId) override {
+    return std::make_shared<InterstitialAd>(Net().NewInterstitial(unitId));
   }
-  AdObjectPtr NewRewarded(const std::string& unitId) override {
-    return std::make_shared<RewardedObject>(Net().NewRewardedVideo(unitId));
+  NetworkAdPtr NewRewarded(const std::string& unitId) override {
+    return std::make_shared<RewardedAd>(Net().NewRewardedVideo(unitId));
   }
-  AdObjectPtr NewBanner(const std::string& unitId, BannerSize size,
-                        BannerPosition anchor) override {
-    return std::make_shared<BannerObject>(
-        Net().NewBanner(unitId, Size(size), static_cast<adnet::BannerAnchor>(anchor)));
+  NetworkAdPtr NewBanner(const std::string& unitId, BannerSize size,
+                         BannerPosition anchor) override {
+    return std::make_shared<BannerAd>(Net().NewBanner(unitId, Size(size), anchor));
   }
   void LoadRewardedInterstitial(const std::string& unitId, const AdRequest& request,
                                 std::function<void(LoadResult)> done) override {
@@ -268,7 +267,7 @@ class AdnetPort : public AdNetworkPort {
 }  // namespace
 
 std::shared_ptr<AdNetworkPort> DefaultNetwork() {
-  return std::make_shared<AdnetPort>();
+  return std::make_shared<PlatformNetworkPort>();
 }
 
 }  // namespace adsvc

@@ -1,24 +1,19 @@
 #pragma once
 // The vocabulary shared by the ad service and its callers: load statuses, the global ads switch,
-// banner anchors, the price tiers and the record of ad unit ids of one id set.
+// banner positions, the price tiers and the record of ad unit ids of one id set.
 #include <cstdint>
 #include <string>
+
+#include "platform/ads_network/banner_position.h"
 
 enum class AdLoadingStatus : int32_t { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
 
 // The global switch that turns ads on for the service.
 enum class AdType : int32_t { NOAds = 0, Ads = 1 };
 
-// Screen anchors of banners, with the ad SDK's own values (scene settings store the integer).
-enum class BannerPosition : int32_t {
-  Top = 0,
-  Bottom = 1,
-  TopLeft = 2,
-  TopRight = 3,
-  BottomLeft = 4,
-  BottomRight = 5,
-  Center = 6
-};
+// Where a banner sits on the screen: the ad network's own position type (scene settings store
+// the integer).
+using adnet::BannerPosition;
 
 // The three ad units of falling price every waterfall format walks, first to last.
 enum class EcpmTier : int32_t { High = 0, Medium = 1, Low = 2 };
