@@ -5,10 +5,10 @@
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "core/timer/TimeManager.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/prefs/pref_store.h"
 #include "platform/world/physics2d.h"
 #include "platform/world/vibration.h"
 
@@ -230,16 +230,9 @@ engine::Routine Zorvan_LevelManager::HoldersAnimation() {
 
 void Zorvan_LevelManager::StoreCompletion() const {
   // The completion, its stars and the moves forgotten land together, or none of them.
-  try {
-    engine::PrefBatch batch(engine::Prefs());
-    Zorvan_ResourceManager::CompleteLevel(_gameMode, _level.no);
-    StoreWin();
-    batch.Commit();
-  } catch (const std::exception& e) {
-    // The win goes on; the level will be offered again next time.
-    engine::LogError("cannot store the completion of " + std::string(GameModeName(_gameMode)) +
-                     " level " + std::to_string(_level.no) + ": " + e.what());
-  }
+  Zorvan_PlayerState::Win(_gameMode, _level.no,
+                          static_cast<int>(Zorvan_ResourceManager::GetLevels(_gameMode).size()),
+                          StarsFor(Par(), Moves()));
 }
 
 void Zorvan_LevelManager::PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip,

@@ -150,8 +150,6 @@ class Zorvan_LevelManager : public engine::Component {
   void ReplayStoredMoves();
   // The win's part of the help: analysis and hint gone.
   void LevelWon();
-  // The win's stored part beside the completion: stars counted, stored moves forgotten.
-  void StoreWin() const;
   void EndHint(Zorvan_Holder* tapped);
   void AnalysisAdvanced();
   int IndexOf(const Zorvan_Holder* holder) const;

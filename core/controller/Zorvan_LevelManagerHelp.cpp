@@ -4,10 +4,9 @@
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
-#include "core/prefs/Zorvan_PrefManager.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/prefs/pref_store.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ int Zorvan_LevelManager::StarsFor(int par, int moves) {
 }
 
 int Zorvan_LevelManager::StoredStars(::GameMode mode, int no) {
-  return PrefKeys::ReadInRange(PrefKeys::LevelStarsKey(GameModeName(mode), no), 0, 0,
-                               PrefKeys::MAX_STARS);
+  return Zorvan_PlayerState::Stars(mode, no);
 }
 
 int Zorvan_LevelManager::IndexOf(const Zorvan_Holder* holder) const {
@@ -164,34 +162,22 @@ void Zorvan_LevelManager::BoardChanged() {
 }
 
 void Zorvan_LevelManager::StoreMoves() const {
-  try {
-    if (_model.AtStart()) {
-      ForgetStoredMoves();
-      return;
-    }
-    Zorvan_PrefManager::SetString(MovesKey(), _model.Encode());
-  } catch (const std::exception& e) {
-    // The level plays on; only bringing it back after leaving is lost.
-    engine::LogError("cannot store the moves of " + std::string(GameModeName(_gameMode)) +
-                     " level " + std::to_string(_level.no) + ": " + e.what());
+  if (_model.AtStart()) {
+    ForgetStoredMoves();
+    return;
   }
+  Zorvan_PlayerState::StoreMoves(_gameMode, _level.no, _model.Encode());
 }
 
 void Zorvan_LevelManager::ForgetStoredMoves() const {
-  try {
-    const std::string key = MovesKey();
-    if (engine::Prefs().Has(key)) engine::Prefs().Delete(key);
-  } catch (const std::exception& e) {
-    engine::LogError("cannot forget the stored moves of " + std::string(GameModeName(_gameMode)) +
-                     " level " + std::to_string(_level.no) + ": " + e.what());
-  }
+  Zorvan_PlayerState::ForgetMoves(_gameMode, _level.no);
 }
 
 void Zorvan_LevelManager::ReplayStoredMoves() {
   const std::string key = MovesKey();
   std::string text;
   try {
-    text = Zorvan_PrefManager::GetString(key, "");
+    text = Zorvan_PlayerState::StoredMoves(_gameMode, _level.no);
   } catch (const std::exception& e) {
     engine::LogError("cannot read the stored moves under " + key + ": " + e.what());
     return;
@@ -247,12 +233,4 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
 void Zorvan_LevelManager::LevelWon() {
   ClearHint();
   _analysis.Clear();
-}
-
-void Zorvan_LevelManager::StoreWin() const {
-  ForgetStoredMoves();
-  const int stars = StarsFor(Par(), Moves());
-  if (stars > StoredStars(_gameMode, _level.no)) {
-    Zorvan_PrefManager::SetInt(PrefKeys::LevelStarsKey(GameModeName(_gameMode), _level.no), stars);
-  }
 }

@@ -1,9 +1,6 @@
 #include "core/levels/Zorvan_ResourceManager.h"
 
-#include <limits>
-
-#include "core/prefs/PrefKeys.h"
-#include "core/prefs/Zorvan_PrefManager.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "platform/base/log.h"
 #include "platform/engine/fields.h"
 #include "platform/world/text_asset.h"
@@ -73,20 +70,11 @@ bool Zorvan_ResourceManager::IsLevelLocked(GameMode mode, int no) {
 }
 
 int Zorvan_ResourceManager::GetCompletedLevel(GameMode mode) {
-  // At most every level of the mode; without levels, still below the largest number, so that the
-  // next level's number exists.
-  const auto& levels = GetLevels(mode);
-  const int most =
-      levels.empty() ? std::numeric_limits<int32_t>::max() - 1 : static_cast<int>(levels.size());
-  return PrefKeys::ReadInRange(PrefKeys::LevelCompleteKey(GameModeName(mode)),
-                               PrefKeys::LEVEL_COMPLETE_DEFAULT, 0, most);
+  return Zorvan_PlayerState::Progress(mode, static_cast<int>(GetLevels(mode).size()));
 }
 
 void Zorvan_ResourceManager::CompleteLevel(GameMode mode, int lvl) {
-  const Level next = GetLevel(mode);
-  if (next.IsEmpty()) return;
-  if (lvl >= next.no)
-    Zorvan_PrefManager::SetInt(PrefKeys::LevelCompleteKey(GameModeName(mode)), lvl);
+  Zorvan_PlayerState::CompleteLevel(mode, lvl, static_cast<int>(GetLevels(mode).size()));
 }
 
 namespace {

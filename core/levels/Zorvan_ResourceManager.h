@@ -1,6 +1,6 @@
 #pragma once
 // The level catalogue: reads every level file once and answers every question about levels.
-// Progress is the highest completed level number per mode, in the preference store.
+// Progress is the highest completed level number per mode, kept by Zorvan_PlayerState.
 // Each file is checked when it is read (see ReadLevelFile): every problem is one error line
 // naming the file and place, a refused level is left out with the levels after it, a file that
 // cannot be read leaves its mode without levels, and the other modes play.

@@ -6,6 +6,7 @@
 
 #include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
+#include "core/help/PaidAction.h"
 #include "core/prefs/PrefKeys.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -122,11 +123,12 @@ void TimeManager::GetMoreTime(engine::Object* Panel) {
   // to show, leaves the player at the panel rather than at a board whose time is up.
   engine::Ref<TimeManager> self = this;
   engine::Ref<engine::Object> panel = Panel;
-  AdService::ShowRewardedOrLoad([self, panel] {
-    if (!self) return;
+  PaidActions::Offer({.grant = [self, panel] {
+    if (!self) return false;
     if (engine::Object* p = panel.get()) p->SetActive(false);
     self->Addtime();
-  });
+    return true;
+  }});
 }
 
 void TimeManager::Addtime() {

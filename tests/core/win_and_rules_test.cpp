@@ -106,6 +106,34 @@ TEST_F(BoardTest, AFailingProgressWriteIsLoggedOnceAndTheWinSequenceGoesOn) {
   Zorvan_LevelManager::LevelCompleted.Remove(sub);
 }
 
+// A store that refuses to delete a key (an I/O error) while it still writes.
+class RefusingDeletes : public engine::SqlitePrefStore {
+ public:
+  using SqlitePrefStore::SqlitePrefStore;
+  void Delete(std::string_view key) override {
+    throw engine::PrefStoreError("I/O error deleting " + std::string(key));
+  }
+};
+
+// A win is one stored step: when its stored moves cannot be forgotten, its completion is not
+// kept either, and one line says so.
+TEST_F(BoardTest, AWinWhoseMovesCannotBeForgottenStoresNoneOfIt) {
+  engine::SetPrefs(std::make_unique<RefusingDeletes>(dataDir / "refusing.sqlite3"));
+  PrefKeys::Write(PrefKeys::IS_FIRST_TIME, 0);
+  Open({{0, 1}, {1}, {0}}, GameMode::Hard, 1);
+  Tap(0);
+  Tap(1);
+  const std::string moves = PrefKeys::LevelMovesKey("Hard", 1);
+  ASSERT_TRUE(engine::Prefs().Has(moves));
+  engine::LogCapture log;
+  Tap(2);
+  Tap(0);
+  ASSERT_EQ(Controller().CurrentState(), State::Over);
+  EXPECT_EQ(log.Count("cannot store the completion of Hard level 1: I/O error deleting"), 1u);
+  EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Hard), 0);
+  EXPECT_TRUE(engine::Prefs().Has(moves));
+}
+
 // The controller's drops, completions and wins follow the solver's rules, with the holder's
 // capacity from its template.
 TEST_F(BoardTest, TheControllerAndTheSolverAgreeOnDropsCompletionsAndWins) {

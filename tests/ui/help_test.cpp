@@ -3,6 +3,7 @@
 // panel's switches and ball looks, and stars from a level won with hints.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@ using testsupport::ScreensTest;
 class HelpScreensTest : public ScreensTest {
  protected:
   Zorvan_LevelManager& Level() { return *Zorvan_LevelManager::Instance(); }
+  testsupport::FakeAds* fakeAds = nullptr;
   int Coins() { return PrefKeys::Read(PrefKeys::COINS); }
   // Presses a button of the heads-up display and waits for the dialog it brings.
   void Ask(const std::string& button) {
@@ -319,6 +321,70 @@ TEST_F(HelpScreensTest, AKillAtAnyMomentFindsEachActionWholeOrNotBegun) {
     const auto progress = state.find("Easy_Level_Complete");
     const bool skipped = progress != state.end() && progress->second == "3";
     EXPECT_EQ(skipped, state.count("Easy_Level_3_Moves") == 0) << "state " << i;
+  }
+}
+
+// Every paid action is one offer: "Yes" pressed twice while the dialog goes shows one video, and
+// a reward reported twice grants once.
+TEST_F(HelpScreensTest, EachPaidActionPaysAndGrantsOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> offer;  // from the button to the video on screen
+    std::function<void()> check;  // after its reward has been reported twice
+  };
+  int loadsBefore = 0;
+  auto confirmed = [this](const char* button) {
+    return [this, button] {
+      Ask(button);
+      YesTwice();
+    };
+  };
+  // The skip comes last: the next level it opens would replace the next case's board.
+  const std::vector<Case> cases{
+      {"undo", confirmed("Undo"), [&] { EXPECT_EQ(Level().Moves(), 1) << "one move back"; }},
+      {"hint", confirmed("Hint"), [&] { EXPECT_TRUE(Level().ShownHint()); }},
+      {"extra tube", confirmed("Tube"), [&] { EXPECT_EQ(Level().Holders().size(), 5u); }},
+      {"+100",
+       [&] { eng.FindObjectsOfType<Zorvan_LevelCompletePanel>(true).at(0)->Watchvideo_GetCoins(); },
+       [&] { EXPECT_EQ(Coins(), 100); }},
+      {"+15 s",
+       [&] {
+         engine::Object* failed = Find("LevelFailPanel");
+         failed->SetActive(true);
+         eng.FindObjectOfType<TimeManager>()->GetMoreTime(failed);
+       },
+       [&] {
+         EXPECT_FALSE(Find("LevelFailPanel")->ActiveSelf());
+         EXPECT_FALSE(TimeManager::Timeover);
+       }},
+      {"skip", confirmed("Skip"),
+       [&] {
+         EXPECT_EQ(Zorvan_ResourceManager::GetCompletedLevel(GameMode::Easy), 2);
+         EXPECT_EQ(fakeAds->Count("LoadRewardedVideo"), loadsBefore + 1) << "one skip";
+       }},
+  };
+  fakeAds = &AddAds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
+    // Easy 2: [0 0 0 1] [1 1 1 0] [] [], two moves played: 0->2, 1->0.
+    OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 2));
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 2}, {1, 0}}) {
+      autoplay::TapHolder(Level(), from);
+      autoplay::TapHolder(Level(), to);
+    }
+    ASSERT_EQ(Level().Moves(), 2);
+    fakeAds->rewardedReady = true;
+    const int shown = fakeAds->Count("ShowRewardedVideo");
+    loadsBefore = fakeAds->Count("LoadRewardedVideo");
+    c.offer();
+    EXPECT_EQ(fakeAds->Count("ShowRewardedVideo"), shown + 1) << "one offer, one video";
+    ASSERT_TRUE(fakeAds->pendingReward);
+    auto reportedAgain = fakeAds->pendingReward;
+    fakeAds->EarnReward();
+    reportedAgain();
+    c.check();
+    Zorvan_PrefManager::Clear();
   }
 }
 

@@ -1,16 +1,11 @@
 // The heads-up display's part of the player's help: the hint and extra-holder buttons, the move
 // count against the level's par, and the "no more moves" notice. Every paid action confirms
 // first and names its price; coins pay when they reach, else a rewarded video whose reward
-// (once per earned reward, the ad service's rule) grants it.
+// grants it, once (PaidActions).
 #include <fmt/format.h>
 
-#include <memory>
-
-#include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
-#include "core/prefs/PrefKeys.h"
-#include "platform/base/log.h"
-#include "platform/prefs/pref_store.h"
+#include "core/help/PaidAction.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
@@ -23,41 +18,6 @@ Zorvan_LevelManager* PlayingLevel() {
   Zorvan_LevelManager* level = Zorvan_LevelManager::Instance();
   return level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Playing ? level
                                                                                           : nullptr;
-}
-
-// Takes `price` coins and grants, the two stored together; false (nothing taken) when the grant
-// does not happen. A store that refuses the write grants nothing.
-bool SpendCoins(int price, const std::function<bool()>& grant) {
-  try {
-    engine::PrefBatch batch(engine::Prefs());
-    const int coins = PrefKeys::Read(PrefKeys::COINS);
-    PrefKeys::Write(PrefKeys::COINS, PrefKeys::AddWithin(PrefKeys::COINS, coins, -price));
-    if (!grant()) return false;  // the batch is undone: the coins stay
-    batch.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    engine::LogError(std::string("cannot spend coins: ") + e.what());
-    return false;
-  }
-}
-
-// A paid action: the confirmation names the price (coins when they reach, else a video), and
-// "Yes" pays and grants once, however often it is pressed while the dialog goes.
-void ConfirmAndPay(const std::string& title, const std::string& coinsMessage,
-                   const std::string& videoMessage, int price, std::function<bool()> grant) {
-  const bool coins = PrefKeys::Read(PrefKeys::COINS) >= price;
-  auto answered = std::make_shared<bool>(false);
-  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
-      title, fmt::format(fmt::runtime(coins ? coinsMessage : videoMessage), price),
-      [answered, price, grant = std::move(grant)](bool yes) {
-        if (!yes || *answered) return;
-        *answered = true;
-        if (PrefKeys::Read(PrefKeys::COINS) >= price) {
-          SpendCoins(price, grant);
-        } else {
-          AdService::ShowRewardedOrLoad([grant] { grant(); });
-        }
-      });
 }
 
 // The hint for the board as it stands, shown; false when there is none to show.
@@ -116,12 +76,9 @@ void Zorvan_GamePlayPanel::ShowNoMoreMoves() {
   const Zorvan_LevelManager* level = PlayingLevel();
   if (level == nullptr) return;
   engine::Ref<Zorvan_GamePlayPanel> self = this;
-  auto paid = [self](void (Zorvan_GamePlayPanel::*reward)()) {
-    return [self, reward] {
-      AdService::ShowRewardedOrLoad([self, reward] {
-        if (Zorvan_GamePlayPanel* p = self.get()) (p->*reward)();
-      });
-    };
+  // The notice is the confirmation: its buttons pay at once.
+  auto paid = [this](void (Zorvan_GamePlayPanel::*reward)()) {
+    return [grant = Paid(reward)] { PaidActions::Offer({.grant = grant}); };
   };
   Zorvan_PopUpPanel::ViewModel m;
   m.Title = "No more moves";
@@ -155,14 +112,21 @@ void Zorvan_GamePlayPanel::OnClickHint() {
     }
     return;
   }
-  ConfirmAndPay("Hint", "Use {} coins to see the best move?", "Watch Video to see the best move",
-                Zorvan_GameSettings::Help().hintPrice, GiveHint);
+  PaidActions::Offer({.title = "Hint",
+                      .coinsMessage = "Use {} coins to see the best move?",
+                      .videoMessage = "Watch Video to see the best move",
+                      .price = Zorvan_GameSettings::Help().hintPrice,
+                      .grant = GiveHint},
+                     Game::ConfirmInPopUp);
 }
 
 void Zorvan_GamePlayPanel::OnClickBooster() {
   const Zorvan_LevelManager* level = PlayingLevel();
   if (level == nullptr || !level->CanAddExtraHolder()) return;
-  ConfirmAndPay("Extra Tube", "Use {} coins for an extra empty tube?",
-                "Watch Video for an extra empty tube", Zorvan_GameSettings::Help().extraHolderPrice,
-                GiveExtraHolder);
+  PaidActions::Offer({.title = "Extra Tube",
+                      .coinsMessage = "Use {} coins for an extra empty tube?",
+                      .videoMessage = "Watch Video for an extra empty tube",
+                      .price = Zorvan_GameSettings::Help().extraHolderPrice,
+                      .grant = GiveExtraHolder},
+                     Game::ConfirmInPopUp);
 }

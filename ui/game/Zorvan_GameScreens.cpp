@@ -5,12 +5,13 @@
 #include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
+#include "core/help/PaidAction.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "core/timer/TimeManager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
-#include "platform/prefs/pref_store.h"
 #include "tasks/Zorvan_LinqExtensions.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -25,19 +26,6 @@ void LoadRewardedVideo() {
 
 void OpenMenu() {
   MyGame::Zorvan_GameManager::LoadScene(MyGame::MENU_SCENE, true, 5);
-}
-
-// A paid action: confirmation, then, on "Yes", the rewarded video whose reward does the action.
-template <class Panel>
-void AskForVideo(Panel* panel, const char* title, const char* message, void (Panel::*reward)()) {
-  engine::Ref<Panel> self = panel;
-  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
-      title, message, [self, reward](bool yes) {
-        if (!yes) return;
-        AdService::ShowRewardedOrLoad([self, reward] {
-          if (Panel* p = self.get()) (p->*reward)();
-        });
-      });
 }
 
 }  // namespace
@@ -65,15 +53,14 @@ void Zorvan_LevelCompletePanel::OnClickContinue() {
 void Zorvan_LevelCompletePanel::Watchvideo_GetCoins() {
   if (AdService::Find() == nullptr) return;
   engine::Ref<Zorvan_LevelCompletePanel> self = this;
-  AdService::ShowRewardedOrLoad([self] {
+  PaidActions::Offer({.grant = [self] {
     if (self) self->coins();
-  });
+    return true;
+  }});
 }
 
 void Zorvan_LevelCompletePanel::coins() {
-  PrefKeys::Write(
-      PrefKeys::COINS,
-      PrefKeys::AddWithin(PrefKeys::COINS, PrefKeys::Read(PrefKeys::COINS), COINS_PER_VIDEO));
+  Zorvan_PlayerState::RewardCoins(COINS_PER_VIDEO);
 }
 
 // --- gameplay panel ---
@@ -98,14 +85,25 @@ void Zorvan_GamePlayPanel::OnUpdate() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (_undoBtn) _undoBtn->SetInteractable(level != nullptr && level->HaveUndo());
   if (_CoinTxt) {
-    const std::string coins = std::to_string(PrefKeys::Read(PrefKeys::COINS));
+    const std::string coins = std::to_string(Zorvan_PlayerState::Coins());
     if (coins != _CoinTxt->GetText()) _CoinTxt->SetText(coins);
   }
   UpdateHelp();
 }
 
 void Zorvan_GamePlayPanel::OnClickUndo() {
-  AskForVideo(this, "Undo Move", "Watch Video to Undo this Last Move", &Zorvan_GamePlayPanel::Undo);
+  PaidActions::Offer({.title = "Undo Move",
+                      .videoMessage = "Watch Video to Undo this Last Move",
+                      .grant = Paid(&Zorvan_GamePlayPanel::Undo)},
+                     Game::ConfirmInPopUp);
+}
+
+std::function<bool()> Zorvan_GamePlayPanel::Paid(void (Zorvan_GamePlayPanel::*reward)()) {
+  engine::Ref<Zorvan_GamePlayPanel> self = this;
+  return [self, reward] {
+    if (Zorvan_GamePlayPanel* p = self.get()) (p->*reward)();
+    return true;
+  };
 }
 
 void Zorvan_GamePlayPanel::Undo() {
@@ -114,22 +112,17 @@ void Zorvan_GamePlayPanel::Undo() {
 }
 
 void Zorvan_GamePlayPanel::OnClickSkip() {
-  AskForVideo(this, "Skip", "Watch Video to skip this level", &Zorvan_GamePlayPanel::skiplevel);
+  PaidActions::Offer({.title = "Skip",
+                      .videoMessage = "Watch Video to skip this level",
+                      .grant = Paid(&Zorvan_GamePlayPanel::skiplevel)},
+                     Game::ConfirmInPopUp);
 }
 
 void Zorvan_GamePlayPanel::skiplevel() {
   if (const auto* level = Zorvan_LevelManager::Instance()) {
-    // The completion and the moves forgotten land together, or neither of them.
-    try {
-      engine::PrefBatch batch(engine::Prefs());
-      Zorvan_ResourceManager::CompleteLevel(level->GameMode(), level->Level().no);
-      level->ForgetStoredMoves();
-      batch.Commit();
-    } catch (const std::exception& e) {
-      // The skip goes on; the level will be offered again next time.
-      engine::LogError("cannot store the skip of " + std::string(GameModeName(level->GameMode())) +
-                       " level " + std::to_string(level->Level().no) + ": " + e.what());
-    }
+    const GameMode mode = level->GameMode();
+    Zorvan_PlayerState::Skip(mode, level->Level().no,
+                             static_cast<int>(Zorvan_ResourceManager::GetLevels(mode).size()));
   }
   Game::Zorvan_UIManager::Instance()->LoadNextLevel();
   LoadRewardedVideo();
@@ -153,6 +146,11 @@ void Zorvan_GamePlayPanel::OnClickMenu() {
 }
 
 namespace Game {
+
+void ConfirmInPopUp(const std::string& title, const std::string& message,
+                    const std::function<void(bool)>& answer) {
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(title, message, answer);
+}
 
 bool Zorvan_UIManager::IsFirstTime() {
   return PrefKeys::ReadFlag(PrefKeys::IS_FIRST_TIME);

@@ -2,6 +2,7 @@
 // The game scene's screens: the screen manager (tutorial on the very first game, the win
 // sequence, what comes after a level), the heads-up display with undo, skip, restart and menu,
 // and the level-complete panel.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
   // Reward callbacks.
   void Undo();
   void skiplevel();
+  // A reward callback as a paid action's grant (nothing once the panel has gone).
+  std::function<bool()> Paid(void (Zorvan_GamePlayPanel::*reward)());
 
   void OnNoMoreMoves() { _noticeDue = true; }
   void UpdateHelp();
@@ -75,6 +78,11 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
 };
 
 namespace Game {
+
+// The confirmation of a paid action (see PaidActions::Offer): the shared pop-up with "No" and
+// "Yes".
+void ConfirmInPopUp(const std::string& title, const std::string& message,
+                    const std::function<void(bool)>& answer);
 
 class Zorvan_UIManager : public engine::Component {
  public:

@@ -6,10 +6,9 @@
 
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/prefs/PrefKeys.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "core/timer/TimeManager.h"
-#include "platform/base/log.h"
 #include "platform/engine/fields.h"
-#include "platform/prefs/pref_store.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -37,13 +36,11 @@ void Zorvan_SettingsPanel::OnEnable() {
 }
 
 bool Zorvan_SettingsPanel::Owned(int look) {
-  if (look <= 0) return look == 0;
-  if (look > 30) return false;
-  return (PrefKeys::Read(PrefKeys::BALL_LOOKS_OWNED) >> look & 1) != 0;
+  return Zorvan_PlayerState::OwnsBallLook(look);
 }
 
 void Zorvan_SettingsPanel::Refresh() {
-  if (_coinsTxt) _coinsTxt->SetText(fmt::format("Coins: {}", PrefKeys::Read(PrefKeys::COINS)));
+  if (_coinsTxt) _coinsTxt->SetText(fmt::format("Coins: {}", Zorvan_PlayerState::Coins()));
   SetLabel(_timerBtn.get(), TimeManager::IsTimerEnabled() ? "Timer: On" : "Timer: Off");
   SetLabel(_soundBtn.get(), Zorvan_AudioManager::IsSoundEnable() ? "Sound: On" : "Sound: Off");
   const HelpSettings help = Zorvan_GameSettings::Help();
@@ -75,12 +72,12 @@ void Zorvan_SettingsPanel::OnClickLook(int look) {
   const HelpSettings help = Zorvan_GameSettings::Help();
   if (look < 0 || static_cast<size_t>(look) >= help.ballLooks.size()) return;
   if (Owned(look)) {
-    PrefKeys::Write(PrefKeys::BALL_LOOK, look);
+    Zorvan_PlayerState::ChooseBallLook(look);
     Refresh();
     return;
   }
   const BallLookSetting& setting = help.ballLooks[static_cast<size_t>(look)];
-  const int coins = PrefKeys::Read(PrefKeys::COINS);
+  const int coins = Zorvan_PlayerState::Coins();
   if (coins < setting.price) {
     Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
         "Not enough coins",
@@ -101,18 +98,6 @@ void Zorvan_SettingsPanel::OnClickLook(int look) {
 }
 
 void Zorvan_SettingsPanel::Buy(int look, int price) {
-  const int coins = PrefKeys::Read(PrefKeys::COINS);
-  if (coins < price || Owned(look)) return;
-  try {
-    // Paid, owned and chosen together.
-    engine::PrefBatch batch(engine::Prefs());
-    PrefKeys::Write(PrefKeys::COINS, PrefKeys::AddWithin(PrefKeys::COINS, coins, -price));
-    PrefKeys::Write(PrefKeys::BALL_LOOKS_OWNED,
-                    PrefKeys::Read(PrefKeys::BALL_LOOKS_OWNED) | 1 << look);
-    PrefKeys::Write(PrefKeys::BALL_LOOK, look);
-    batch.Commit();
-  } catch (const std::exception& e) {
-    engine::LogError(std::string("cannot store the ball look bought: ") + e.what());
-  }
+  Zorvan_PlayerState::BuyBallLook(look, price);
   Refresh();
 }

@@ -1,0 +1,55 @@
+#pragma once
+// The player's saved state: progress per mode, the best stars per level, coins, the ball looks
+// bought and the moves of a level left half-played. Everything the game stores of a player goes
+// through here, one operation per player action; an action of several writes lands in one
+// batch, all of them or none (a single write is a transaction of its own). A store that refuses
+// is one error line, and the game goes on, unless an operation says otherwise.
+// Reads give the key's default while it is absent; errors of the store reach the caller.
+#include <functional>
+#include <string>
+
+#include "core/levels/LevelData.h"
+
+class Zorvan_PlayerState {
+ public:
+  Zorvan_PlayerState() = delete;
+
+  // --- reading ---
+
+  // The highest level completed in the mode (0 while none), at most `modeLevels`, the mode's
+  // level count; a mode without levels reads below the largest number, so that the next
+  // level's number exists.
+  static int Progress(GameMode mode, int modeLevels);
+  // The best stars earned on a level (0 while none), 0 to PrefKeys::MAX_STARS.
+  static int Stars(GameMode mode, int no);
+  static int Coins();
+  // Look `look` has been bought (look 0 is always owned; there are at most 31 looks).
+  static bool OwnsBallLook(int look);
+  // The stored moves of a level as their text, "" while none (see Zorvan_LevelManager).
+  static std::string StoredMoves(GameMode mode, int no);
+
+  // --- one player action each ---
+
+  // Level `no` completed: stored as the mode's progress when it is at or past the next level to
+  // play, and that level exists. A store that refuses reaches the caller.
+  static void CompleteLevel(GameMode mode, int no, int modeLevels);
+  // A won level: its completion, its stars when better than the stored ones, and its stored
+  // moves forgotten.
+  static void Win(GameMode mode, int no, int modeLevels, int stars);
+  // A skipped level: its completion, and its stored moves forgotten.
+  static void Skip(GameMode mode, int no, int modeLevels);
+  // Takes `price` coins and runs `grant`, the two stored together: true when granted; false
+  // (nothing taken) when the coins do not reach, the grant does not happen or the store refuses.
+  static bool Pay(int price, const std::function<bool()>& grant);
+  // `coins` more, held within the key's range. A store that refuses reaches the caller.
+  static void RewardCoins(int coins);
+  // Look `look` bought for `price` coins and chosen: false (nothing changed) when the coins do
+  // not reach, it is owned already, or the store refuses.
+  static bool BuyBallLook(int look, int price);
+  // A store that refuses reaches the caller.
+  static void ChooseBallLook(int look);
+  // The moves of a level left half-played, as their text; forgotten on a restart, a skip or
+  // the win. A store that refuses loses only bringing the level back, which one line says.
+  static void StoreMoves(GameMode mode, int no, const std::string& text);
+  static void ForgetMoves(GameMode mode, int no);
+};
