@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "apps/composition/Registration.h"
 #include "apps/driver/driver_internal.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "platform/ads_network/ad_network.h"
@@ -16,7 +17,6 @@
 #include "platform/engine/backend.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
-#include "apps/composition/Registration.h"
 
 namespace driver {
 

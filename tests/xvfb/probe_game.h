@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/composition/Registration.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
 #include "platform/world/draw_list.h"
-#include "apps/composition/Registration.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 
 namespace probe {
