@@ -50,6 +50,7 @@ std::string WavBytes(const AudioClip& clip) {
 class MixerOutput : public AudioOutput {
  public:
   ~MixerOutput() override {
+    if (device_ != Device::Open) return;
     Mix_HaltChannel(-1);
     for (auto& [_, c] : chunks_) {
       if (c.chunk) Mix_FreeChunk(c.chunk);
@@ -57,6 +58,9 @@ class MixerOutput : public AudioOutput {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+
+  // Whether the device is open (opening it the first time).
+  bool OpenDevice();
 
   void PlayOneShot(std::shared_ptr<const AudioClip> clip, Vec3 /*position*/,
                    float volume) override {
@@ -71,6 +75,7 @@ class MixerOutput : public AudioOutput {
   }
 
   void StopVoice(int id) override {
+    if (device_ != Device::Open) return;
     for (size_t ch = 0; ch < voiceOf_.size(); ++ch) {
       if (voiceOf_[ch] == id) {
         Mix_HaltChannel(static_cast<int>(ch));
@@ -100,7 +105,7 @@ class MixerOutput : public AudioOutput {
 
   // The channel the clip plays on, or -1.
   int Start(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
-    if (!clip) return -1;
+    if (!clip || !OpenDevice()) return -1;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (chunk == nullptr) return -1;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -110,6 +115,8 @@ class MixerOutput : public AudioOutput {
     return channel;
   }
 
+  enum class Device { NotYet, Open, None };
+  Device device_ = Device::NotYet;
   std::unordered_map<const AudioClip*, Chunk> chunks_;
   std::vector<int> voiceOf_ = std::vector<int>(kChannels, -1);  // the voice each channel plays
   int lastVoice_ = 0;
@@ -143,7 +150,7 @@ class QuietStderr {
 };
 
 // Opens SDL's audio and the mixer; "" or why not.
-std::string OpenDevice() {
+std::string OpenAudio() {
   QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -154,15 +161,27 @@ std::string OpenDevice() {
   return {};
 }
 
+bool MixerOutput::OpenDevice() {
+  if (device_ == Device::NotYet) {
+    if (const std::string why = OpenAudio(); !why.empty()) {
+      LogWarning("no audio device (" + why + "): the game runs silent");
+      device_ = Device::None;
+    } else {
+      Mix_AllocateChannels(kChannels);
+      device_ = Device::Open;
+    }
+  }
+  return device_ == Device::Open;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenMixerOutput() {
-  if (const std::string why = OpenDevice(); !why.empty()) {
-    LogWarning("no audio device (" + why + "): the game runs silent");
-    return nullptr;
-  }
-  Mix_AllocateChannels(kChannels);
   return std::make_unique<MixerOutput>();
+}
+
+void OpenMixerDevice(AudioOutput& mixer) {
+  static_cast<MixerOutput&>(mixer).OpenDevice();
 }
 
 }  // namespace engine::sdl

@@ -10,7 +10,8 @@
 //   engine::Engine eng(std::move(backend));
 //   RegisterCoreComponents();            // fresh world services first
 //   window->InstallServices();           // then sound, vibration and the browser opener
-//   eng.LoadSceneNow(...); eng.Run();    // or eng.Step() per frame
+//   eng.LoadSceneNow(...); eng.Step();   // the first picture
+//   window->OpenSoundDevice();           // then the audio device; eng.Step() per frame
 #include <memory>
 #include <string>
 
@@ -56,6 +57,9 @@ class SdlBackend : public Backend {
   // audio device opens), vibration, the browser opener and the off-screen renderer (icons drawn
   // in memory; a screenshot is the window's next frame).
   void InstallServices();
+  // Opens the audio device now unless a sound has opened it already (the first picture need
+  // not wait for it: opening one, or finding none, can take a tenth of a second).
+  void OpenSoundDevice();
   void ToggleFullscreen();
   // Saves the next drawn frame as a PNG file (each path asked for before it is drawn gets it).
   void SaveNextFrame(std::string path);
