@@ -97,6 +97,7 @@ struct SdlBackend::State {
   std::vector<std::string> savePaths;  // the next drawn frame goes to each
   int screenshots = 0;
   AudioOutput* mixer = nullptr;  // the sound InstallServices put into the world
+  bool opened = false;           // FinishOpening has run
 
   void UpdateOutputSize() {
     int w = 0, h = 0;
@@ -145,12 +146,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     auto r = fail("cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return r;
-  }
-  if (!options.iconPath.empty() && std::filesystem::exists(options.iconPath)) {
-    if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
-      SDL_SetWindowIcon(state->window, icon);
-      SDL_FreeSurface(icon);
-    }
   }
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   const RendererChoice choice = ChooseRenderer(ProbeRendererFacts());
@@ -235,10 +230,19 @@ void SdlBackend::InstallServices() {
   SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
 
-void SdlBackend::OpenSoundDevice() {
+void SdlBackend::FinishOpening() {
+  State& s = *state_;
+  if (s.opened) return;
+  s.opened = true;
+  const std::string& iconPath = s.options.iconPath;
+  if (!iconPath.empty() && std::filesystem::exists(iconPath)) {
+    if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+      SDL_SetWindowIcon(s.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
 #ifndef __EMSCRIPTEN__
-  if (state_->mixer != nullptr && Audio().Output() == state_->mixer)
-    OpenMixerDevice(*state_->mixer);
+  if (s.mixer != nullptr && Audio().Output() == s.mixer) OpenMixerDevice(*s.mixer);
 #endif
 }
 
