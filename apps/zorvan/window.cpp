@@ -81,6 +81,7 @@ int RunWindowedGame(int argc, char** argv) {
   // One step is one frame; the loop stays out here so the engine can be stepped from outside.
   eng.Step();
   engine::LogInfo("first frame drawn");
+  sdl->FinishOpening();
   for (long frame = 1; !eng.QuitRequested() && (o.frames < 0 || frame < o.frames); ++frame)
     eng.Step();
   return 0;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +20,59 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 32;
+
+// SDL2_mixer is loaded when the audio device is first opened: linked into the program, it and
+// the decoders it links (a few dozen libraries) would load before the first picture.
+struct MixerLibrary {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+};
+
+#if defined(_WIN32)
+constexpr const char* kMixerFile = "SDL2_mixer.dll";
+#elif defined(__APPLE__)
+constexpr const char* kMixerFile = "libSDL2_mixer-2.0.0.dylib";
+#else
+constexpr const char* kMixerFile = "libSDL2_mixer-2.0.so.0";
+#endif
+
+// The library's functions (loaded once, kept until the program ends), or nullptr and why not.
+const MixerLibrary* LoadMixer(std::string* why) {
+  static MixerLibrary mix;
+  static std::string error;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    void* lib = SDL_LoadObject(kMixerFile);
+    auto get = [&](auto& fn, const char* name) {
+      if (lib != nullptr && error.empty()) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(lib, name));
+        if (fn == nullptr) error = SDL_GetError();
+      }
+    };
+    if (lib == nullptr) error = SDL_GetError();
+    get(mix.OpenAudio, "Mix_OpenAudio");
+    get(mix.CloseAudio, "Mix_CloseAudio");
+    get(mix.AllocateChannels, "Mix_AllocateChannels");
+    get(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+    get(mix.FreeChunk, "Mix_FreeChunk");
+    get(mix.PlayChannel, "Mix_PlayChannel");
+    get(mix.HaltChannel, "Mix_HaltChannel");
+    get(mix.Volume, "Mix_Volume");
+    if (!error.empty()) error = std::string("cannot load ") + kMixerFile + ": " + error;
+  }
+  if (!error.empty()) {
+    *why = error;
+    return nullptr;
+  }
+  return &mix;
+}
 
 void Put32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>(v >> (8 * i) & 0xff);
@@ -50,13 +105,17 @@ std::string WavBytes(const AudioClip& clip) {
 class MixerOutput : public AudioOutput {
  public:
   ~MixerOutput() override {
-    Mix_HaltChannel(-1);
+    if (device_ != Device::Open) return;
+    mix_->HaltChannel(-1);
     for (auto& [_, c] : chunks_) {
-      if (c.chunk) Mix_FreeChunk(c.chunk);
+      if (c.chunk) mix_->FreeChunk(c.chunk);
     }
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+
+  // Whether the device is open (opening it the first time).
+  bool OpenDevice();
 
   void PlayOneShot(std::shared_ptr<const AudioClip> clip, Vec3 /*position*/,
                    float volume) override {
@@ -71,9 +130,10 @@ class MixerOutput : public AudioOutput {
   }
 
   void StopVoice(int id) override {
+    if (device_ != Device::Open) return;
     for (size_t ch = 0; ch < voiceOf_.size(); ++ch) {
       if (voiceOf_[ch] == id) {
-        Mix_HaltChannel(static_cast<int>(ch));
+        mix_->HaltChannel(static_cast<int>(ch));
         voiceOf_[ch] = -1;
       }
     }
@@ -93,23 +153,26 @@ class MixerOutput : public AudioOutput {
     if (clip->Samples().empty()) return nullptr;
     const std::string wav = WavBytes(*clip);
     SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    c.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    c.chunk = rw ? mix_->LoadWAV_RW(rw, 1) : nullptr;
     if (c.chunk == nullptr) LogError("sound " + clip->Name() + ": " + Mix_GetError());
     return c.chunk;
   }
 
   // The channel the clip plays on, or -1.
   int Start(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
-    if (!clip) return -1;
+    if (!clip || !OpenDevice()) return -1;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (chunk == nullptr) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix_->PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return -1;  // every channel busy: this sound is skipped
-    Mix_Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    mix_->Volume(channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     if (static_cast<size_t>(channel) < voiceOf_.size()) voiceOf_[channel] = -1;
     return channel;
   }
 
+  enum class Device { NotYet, Open, None };
+  Device device_ = Device::NotYet;
+  const MixerLibrary* mix_ = nullptr;  // while the device is open
   std::unordered_map<const AudioClip*, Chunk> chunks_;
   std::vector<int> voiceOf_ = std::vector<int>(kChannels, -1);  // the voice each channel plays
   int lastVoice_ = 0;
@@ -142,27 +205,47 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-// Opens SDL's audio and the mixer; "" or why not.
-std::string OpenDevice() {
+// Opens SDL's audio and the mixer: its functions, or nullptr and why not.
+const MixerLibrary* OpenAudio(std::string* why) {
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    std::string why = Mix_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return why.empty() ? "unknown error" : why;
+  const MixerLibrary* mix = LoadMixer(why);
+  if (mix == nullptr) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    *why = SDL_GetError();
+    return nullptr;
   }
-  return {};
+  if (mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    *why = Mix_GetError();
+    if (why->empty()) *why = "unknown error";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return mix;
+}
+
+bool MixerOutput::OpenDevice() {
+  if (device_ == Device::NotYet) {
+    std::string why;
+    mix_ = OpenAudio(&why);
+    if (mix_ == nullptr) {
+      LogWarning("no audio device (" + why + "): the game runs silent");
+      device_ = Device::None;
+    } else {
+      mix_->AllocateChannels(kChannels);
+      device_ = Device::Open;
+    }
+  }
+  return device_ == Device::Open;
 }
 
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenMixerOutput() {
-  if (const std::string why = OpenDevice(); !why.empty()) {
-    LogWarning("no audio device (" + why + "): the game runs silent");
-    return nullptr;
-  }
-  Mix_AllocateChannels(kChannels);
   return std::make_unique<MixerOutput>();
+}
+
+void OpenMixerDevice(AudioOutput& mixer) {
+  static_cast<MixerOutput&>(mixer).OpenDevice();
 }
 
 }  // namespace engine::sdl

@@ -76,45 +76,60 @@ SDL_Surface* Resampled(SDL_Surface* src, int w, int h, bool silhouette, bool fli
     return out;
   };
   const std::vector<Tap> tx = taps(sw, w), ty = taps(sh, h);
-  // Horizontal pass into premultiplied floats, sw -> w, for every source row.
+  // Horizontal pass into premultiplied floats, sw -> w, for every source row (each source
+  // pixel's channels read once per row).
   std::vector<float> rows(static_cast<size_t>(w) * sh * 4);
+  std::vector<float> line(static_cast<size_t>(sw) * 4);
   for (int y = 0; y < sh; ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
                                                        static_cast<ptrdiff_t>(y) * src->pitch);
+    for (int x = 0; x < sw; ++x) {
+      const uint32_t p = in[x];
+      float* l = &line[static_cast<size_t>(x) * 4];
+      l[0] = static_cast<float>(p >> 24);
+      l[1] = static_cast<float>(p >> 16 & 0xff);
+      l[2] = static_cast<float>(p >> 8 & 0xff);
+      l[3] = static_cast<float>(p & 0xff);
+    }
+    float* row = &rows[static_cast<size_t>(y) * w * 4];
     for (int x = 0; x < w; ++x) {
       const Tap& t = tx[static_cast<size_t>(x)];
       float acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < t.weights.size(); ++k) {
-        const uint32_t p = in[t.first + static_cast<int>(k)];
-        const float a = static_cast<float>(p >> 24) * t.weights[k];
+      const float* l = &line[static_cast<size_t>(t.first) * 4];
+      for (size_t k = 0; k < t.weights.size(); ++k, l += 4) {
+        const float a = l[0] * t.weights[k];
         acc[0] += a;
-        acc[1] += static_cast<float>(p >> 16 & 0xff) * a;
-        acc[2] += static_cast<float>(p >> 8 & 0xff) * a;
-        acc[3] += static_cast<float>(p & 0xff) * a;
+        acc[1] += l[1] * a;
+        acc[2] += l[2] * a;
+        acc[3] += l[3] * a;
       }
-      std::copy(acc, acc + 4, &rows[(static_cast<size_t>(y) * w + x) * 4]);
+      std::copy(acc, acc + 4, row + static_cast<size_t>(x) * 4);
     }
   }
+  // Vertical pass, h rows from the sh above, a whole row at a time.
+  std::vector<float> acc(static_cast<size_t>(w) * 4);
   for (int y = 0; y < h; ++y) {
     const Tap& t = ty[static_cast<size_t>(y)];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (size_t k = 0; k < t.weights.size(); ++k) {
+      const float* p = &rows[static_cast<size_t>(t.first + static_cast<int>(k)) * w * 4];
+      const float wgt = t.weights[k];
+      for (size_t i = 0; i < acc.size(); ++i) acc[i] += p[i] * wgt;
+    }
     const int oy = flipY ? h - 1 - y : y;
     auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
                                             static_cast<ptrdiff_t>(oy) * dst->pitch);
     for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < t.weights.size(); ++k) {
-        const float* p = &rows[(static_cast<size_t>(t.first + static_cast<int>(k)) * w + x) * 4];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.weights[k];
-      }
+      const float* px = &acc[static_cast<size_t>(x) * 4];
       // Every value here is at least 0, so adding a half rounds (and is much faster than lround).
-      const auto a = static_cast<uint32_t>(std::min(acc[0], 255.0f) + 0.5f);  // NOLINT
-      const float unpremultiply = acc[0] > 0 ? 1.0f / acc[0] : 0.0f;
+      const auto a = static_cast<uint32_t>(std::min(px[0], 255.0f) + 0.5f);  // NOLINT
+      const float unpremultiply = px[0] > 0 ? 1.0f / px[0] : 0.0f;
       auto channel = [&](float v) {
         if (silhouette) return 255u;
         return static_cast<uint32_t>(std::min(v * unpremultiply, 255.0f) + 0.5f);  // NOLINT
       };
       out[flipX ? w - 1 - x : x] =
-          a << 24 | channel(acc[1]) << 16 | channel(acc[2]) << 8 | channel(acc[3]);
+          a << 24 | channel(px[1]) << 16 | channel(px[2]) << 8 | channel(px[3]);
     }
   }
   return dst;

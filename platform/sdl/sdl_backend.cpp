@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/browser.h"
@@ -18,6 +19,7 @@
 #include "platform/sdl/mixer_output.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
 #include "platform/world/screen.h"
@@ -43,6 +45,24 @@ std::string KeyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return name;
+}
+
+// The GL driver's name of a GL renderer ("llvmpipe (LLVM 15.0.6, 256 bits)"), "" for others.
+std::string GlRendererOf(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(renderer);
+  return {};
+#else
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0 || SDL_GL_GetCurrentContext() == nullptr)
+    return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+#endif
 }
 
 }  // namespace
@@ -76,6 +96,8 @@ struct SdlBackend::State {
   bool fingerDown = false;
   std::vector<std::string> savePaths;  // the next drawn frame goes to each
   int screenshots = 0;
+  AudioOutput* mixer = nullptr;  // the sound InstallServices put into the world
+  bool opened = false;           // FinishOpening has run
 
   void UpdateOutputSize() {
     int w = 0, h = 0;
@@ -125,16 +147,25 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return r;
   }
-  if (!options.iconPath.empty() && std::filesystem::exists(options.iconPath)) {
-    if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
-      SDL_SetWindowIcon(state->window, icon);
-      SDL_FreeSurface(icon);
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const RendererChoice choice = ChooseRenderer(ProbeRendererFacts());
+  std::string why = choice.reason;
+  if (choice.software) {
+    state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE | vsync);
+  } else {
+    state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (state->renderer != nullptr && choice.checkAfter) {
+      const std::string gl = GlRendererOf(state->renderer);
+      if (SoftwareRasteriser(gl)) {
+        SDL_DestroyRenderer(state->renderer);
+        state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE | vsync);
+        why = "the accelerated one would be " + gl.substr(0, gl.find(" ("));
+      }
     }
   }
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
   if (state->renderer == nullptr) {
     LogInfo(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    why.clear();
     state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (state->renderer == nullptr) {
@@ -146,7 +177,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(state->renderer, &info);
   state->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  LogInfo(std::string("window: renderer ") + info.name + (state->vsync ? " with vsync" : ""));
+  LogInfo(std::string("window: renderer ") + info.name + (state->vsync ? " with vsync" : "") +
+          (why.empty() ? "" : " (" + why + ")"));
   state->UpdateOutputSize();
   state->painter = std::make_unique<Painter>(state->renderer, options.fonts);
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
@@ -167,7 +199,9 @@ void SdlBackend::InstallServices() {
 #ifdef __EMSCRIPTEN__
   Audio().SetOutput(web::OpenWebAudioOutput());
 #else
-  Audio().SetOutput(OpenMixerOutput());
+  auto mixer = OpenMixerOutput();
+  state_->mixer = mixer.get();
+  Audio().SetOutput(std::move(mixer));
 #endif
   // The desktop has no vibration motor, yet it answers that it supports vibration: a request
   // does nothing, and what the game pairs with a vibration (the sound of a completed holder)
@@ -194,6 +228,22 @@ void SdlBackend::InstallServices() {
 #endif
   });
   SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
+}
+
+void SdlBackend::FinishOpening() {
+  State& s = *state_;
+  if (s.opened) return;
+  s.opened = true;
+  const std::string& iconPath = s.options.iconPath;
+  if (!iconPath.empty() && std::filesystem::exists(iconPath)) {
+    if (SDL_Surface* icon = IMG_Load(iconPath.c_str())) {
+      SDL_SetWindowIcon(s.window, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+#ifndef __EMSCRIPTEN__
+  if (s.mixer != nullptr && Audio().Output() == s.mixer) OpenMixerDevice(*s.mixer);
+#endif
 }
 
 Vec2Int SdlBackend::ScreenSize() const {

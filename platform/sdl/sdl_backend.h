@@ -10,7 +10,8 @@
 //   engine::Engine eng(std::move(backend));
 //   RegisterCoreComponents();            // fresh world services first
 //   window->InstallServices();           // then sound, vibration and the browser opener
-//   eng.LoadSceneNow(...); eng.Run();    // or eng.Step() per frame
+//   eng.LoadSceneNow(...); eng.Step();   // the first picture
+//   window->FinishOpening();             // then the icon and the audio device; eng.Step()...
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ namespace engine::sdl {
 struct WindowOptions {
   std::string title = "Zorvan";
   Vec2Int size{540, 960};  // window units; portrait
-  std::string iconPath;    // a PNG; a missing file leaves the system's icon
+  std::string iconPath;    // a PNG, set at FinishOpening; a missing file leaves the system's icon
   bool vsync = true;
   bool fullscreen = false;
   FontPaths fonts;
@@ -56,6 +57,10 @@ class SdlBackend : public Backend {
   // audio device opens), vibration, the browser opener and the off-screen renderer (icons drawn
   // in memory; a screenshot is the window's next frame).
   void InstallServices();
+  // What the first picture need not wait for, once: the window's icon, and the audio device
+  // unless a sound has opened it already (opening one, or finding none, can take a tenth of a
+  // second).
+  void FinishOpening();
   void ToggleFullscreen();
   // Saves the next drawn frame as a PNG file (each path asked for before it is drawn gets it).
   void SaveNextFrame(std::string path);
