@@ -32,9 +32,9 @@ foreach(mode Easy Normal Hard)
 endforeach()
 add_custom_target(zorvan_pars DEPENDS ${pars_files})
 # The fonts go in cut down to the letters of Latin (with Latin-1 and Latin Extended-A), Greek and
-# Cyrillic, general punctuation, the euro, and the signs the game draws (stars, a tick), hinting
-# kept so they draw as the whole fonts do: 100 KB each in place of 700 KB. The desktop draws
-# with the system's whole fonts.
+# Cyrillic, general punctuation, the euro, and the signs the game draws (stars, a tick), with
+# their hinting and kerning, so text draws pixel for pixel as with the whole fonts: about 100 KB
+# each in place of 700 KB. The desktop draws with the system's whole fonts.
 find_program(ZORVAN_PYFTSUBSET pyftsubset REQUIRED)
 set(font_dir "${CMAKE_BINARY_DIR}/fonts")
 set(font_letters "U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20AC,U+2605,U+2606,U+2713,U+FFFD")
@@ -59,7 +59,7 @@ set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 target_link_options(zorvan PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   # SDL's renderer draws with WebGL 1 alone: turning on every extension the browser offers took
-  # a sixth of the time to the first frame.
+  # 80 ms of the 0.6 s to the first frame in a browser drawing in software.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
