@@ -41,11 +41,13 @@ target_link_libraries(zorvan_web_sdl INTERFACE
   "${ZORVAN_WEB_LIBS}/lib/libSDL2_image.a" "${ZORVAN_WEB_LIBS}/lib/libSDL2_ttf.a"
   "${ZORVAN_WEB_LIBS}/lib/libfreetype.a" "${ZORVAN_WEB_LIBS}/lib/libSDL2.a")
 
-# Every file: C++ exceptions (the engine's guards catch what a hook throws); libc++ 13's
+# Every file: C++ exceptions as WebAssembly's own (the engine's guards catch what a hook throws;
+# emscripten's JavaScript ones send every call that may throw through JavaScript, which took over
+# half the first scene's loading time and a tenth of the code); libc++ 13's
 # coroutines under the standard's names; WebAssembly tail calls, which clang 14 needs for a
 # routine that hands over to another (symmetric transfer): browsers have them since Chrome 112,
-# Firefox 121 and Safari 18.2.
-add_compile_options(-fexceptions -mtail-call
+# Firefox 121 and Safari 18.2 (and WebAssembly's exceptions since before).
+add_compile_options(-fwasm-exceptions -mtail-call
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${CMAKE_SOURCE_DIR}/platform/web/compat>"
   "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>")
-add_link_options(-fexceptions -mtail-call)
+add_link_options(-fwasm-exceptions -mtail-call)

@@ -4,9 +4,11 @@
 //
 // prints "serving DIR on http://127.0.0.1:PORT/" and serves until stopped. Only files inside DIR
 // are served (no listings; "/" is index.html); every answer may be revalidated (no-cache with an
-// ETag), and JavaScript, WebAssembly, data and page files go gzip-compressed to a browser that
-// takes it. Tests and measurements start it in process with start(dir, port), which also counts
-// the bytes sent.
+// ETag), and JavaScript, WebAssembly, data and page files go compressed to a browser that takes
+// it: as the brotli copy the build wrote beside the file (FILE.br, apps/web/brotli.js) when the
+// browser takes brotli and the copy is not older than the file, else gzip-compressed here.
+// Tests and measurements start it in process with start(dir, port), which also counts the bytes
+// sent and the answers with a body, by path.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -47,7 +49,7 @@ function resolve(root, urlPath) {
 
 function start(dir, port = 0) {
   const root = fs.realpathSync(path.resolve(dir));
-  const stats = { bytes: 0, requests: 0, byPath: {} };
+  const stats = { bytes: 0, requests: 0, byPath: {}, bodiesByPath: {} };
   const gzipped = new Map();  // file -> {mtime, body}
 
   const server = http.createServer((req, res) => {
@@ -61,6 +63,7 @@ function start(dir, port = 0) {
       stats.requests += 1;
       stats.bytes += sent;
       stats.byPath[key] = (stats.byPath[key] || 0) + sent;
+      if (sent > 0) stats.bodiesByPath[key] = (stats.bodiesByPath[key] || 0) + 1;
       res.end(req.method === 'HEAD' ? undefined : body);
     };
     if (req.method !== 'GET' && req.method !== 'HEAD') {
@@ -83,8 +86,20 @@ function start(dir, port = 0) {
       return unreadable(e);
     }
     const ext = path.extname(file);
-    const gzip = COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
+    const accepts = (name) => COMPRESSED.has(ext) &&
+      new RegExp(`\\b${name}\\b`).test(req.headers['accept-encoding'] || '');
+    let brotli = null;
+    if (accepts('br')) {
+      try {
+        const b = fs.statSync(`${file}.br`);
+        if (b.isFile() && b.mtimeMs >= st.mtimeMs) brotli = `${file}.br`;
+      } catch (e) {
+        // no copy: gzip
+      }
+    }
+    const gzip = !brotli && accepts('gzip');
+    const coding = brotli ? '-br' : gzip ? '-gz' : '';
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${coding}"`;
     const headers = {
       'Content-Type': TYPES[ext] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
@@ -94,11 +109,13 @@ function start(dir, port = 0) {
     if (req.headers['if-none-match'] === etag) return send(304, headers);
     let body;
     try {
-      body = fs.readFileSync(file);
+      body = fs.readFileSync(brotli || file);
     } catch (e) {
       return unreadable(e);
     }
-    if (gzip) {
+    if (brotli) {
+      headers['Content-Encoding'] = 'br';
+    } else if (gzip) {
       let cached = gzipped.get(file);
       if (!cached || cached.mtime !== st.mtimeMs) {
         cached = { mtime: st.mtimeMs, body: zlib.gzipSync(body, { level: 9 }) };

@@ -3,7 +3,9 @@
 #   zorvan.js, zorvan.wasm                                 the game (apps/web/main.cpp)
 #   zorvan.data                                            assets/ with only the pars of the
 #                                                          stored solutions, and the two
-#                                                          DejaVu fonts
+#                                                          DejaVu fonts cut to what the game
+#                                                          can show
+#   zorvan.js.br, zorvan.wasm.br, zorvan.data.br          their brotli copies for serve.js
 #   sw.js                                                  the service worker that keeps all of
 #                                                          them for playing offline; its cache is
 #                                                          named after their contents
@@ -29,21 +31,42 @@ foreach(mode Easy Normal Hard)
   list(APPEND pars_preload "SHELL:--preload-file ${to}@/assets/levels/${mode}.solutions.json")
 endforeach()
 add_custom_target(zorvan_pars DEPENDS ${pars_files})
+# The fonts go in cut down to the letters of Latin (with Latin-1 and Latin Extended-A), Greek and
+# Cyrillic, general punctuation, the euro, and the signs the game draws (stars, a tick), with
+# their hinting and kerning, so text draws pixel for pixel as with the whole fonts: about 100 KB
+# each in place of 700 KB. The desktop draws with the system's whole fonts.
+find_program(ZORVAN_PYFTSUBSET pyftsubset REQUIRED)
+set(font_dir "${CMAKE_BINARY_DIR}/fonts")
+set(font_letters "U+0020-007E,U+00A0-017F,U+0370-03FF,U+0400-04FF,U+2000-206F,U+20AC,U+2605,U+2606,U+2713,U+FFFD")
+set(font_files)
+set(font_preload)
+foreach(font DejaVuSans DejaVuSans-Bold)
+  set(to "${font_dir}/${font}.ttf")
+  add_custom_command(OUTPUT "${to}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${font_dir}"
+    COMMAND "${ZORVAN_PYFTSUBSET}" "${fonts}/${font}.ttf" "--unicodes=${font_letters}"
+      "--layout-features=*" --legacy-kern --notdef-outline "--output-file=${to}"
+    DEPENDS "${fonts}/${font}.ttf")
+  list(APPEND font_files "${to}")
+  list(APPEND font_preload "SHELL:--preload-file ${to}@${fonts}/${font}.ttf")
+endforeach()
+add_custom_target(zorvan_fonts DEPENDS ${font_files})
 add_executable(zorvan web/main.cpp)
-add_dependencies(zorvan zorvan_pars)
+add_dependencies(zorvan zorvan_pars zorvan_fonts)
 zorvan_use_layer(zorvan apps zorvan_driver_protocol zorvan_composition zorvan_platform_sdl)
 target_link_libraries(zorvan PRIVATE zorvan_warnings)
 set_target_properties(zorvan PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 target_link_options(zorvan PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  # SDL's renderer draws with WebGL 1 alone: turning on every extension the browser offers took
+  # 80 ms of the 0.6 s to the first frame in a browser drawing in software.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file *.solutions.json" ${pars_preload}
-  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+  "SHELL:--exclude-file *.solutions.json" ${pars_preload} ${font_preload})
 # The data package follows the assets.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-set_property(TARGET zorvan APPEND PROPERTY LINK_DEPENDS ${web_assets} ${pars_files})
+set_property(TARGET zorvan APPEND PROPERTY LINK_DEPENDS ${web_assets} ${pars_files} ${font_files})
 
 set(page_files index.html page.js manifest.webmanifest)
 set(page_outputs)
@@ -63,7 +86,16 @@ add_custom_command(OUTPUT "${site}/sw.js"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake"
   DEPENDS zorvan ${page_outputs} "${CMAKE_CURRENT_SOURCE_DIR}/web/page/sw.js.in"
     "${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake")
-add_custom_target(zorvan_site ALL DEPENDS "${site}/sw.js")
+# The big files' brotli copies for the local server, one command each so they are made side by
+# side.
+set(brotli_outputs)
+foreach(f zorvan.js zorvan.wasm zorvan.data)
+  add_custom_command(OUTPUT "${site}/${f}.br"
+    COMMAND "${ZORVAN_NODE}" "${CMAKE_CURRENT_SOURCE_DIR}/web/brotli.js" "${site}/${f}"
+    DEPENDS zorvan "${CMAKE_CURRENT_SOURCE_DIR}/web/brotli.js")
+  list(APPEND brotli_outputs "${site}/${f}.br")
+endforeach()
+add_custom_target(zorvan_site ALL DEPENDS "${site}/sw.js" ${brotli_outputs})
 
 # The solver's benchmark (bench/solver.cpp) as a page's program, for its figures in the browser
 # against the native build's on the same deals (scripts/web --measure); not part of the site.

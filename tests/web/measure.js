@@ -1,14 +1,20 @@
 // The web build's figures for the README (scripts/web --measure), in headless Chromium on the
 // local server, with the phone screen of the browser tests:
-//   - bytes the server sent for a first visit (gzip where the browser takes it), the service
-//     worker's copies included, and the files' own sizes;
-//   - the first frame after navigation: a first visit (empty profile) and a return visit (the
-//     service worker's cache), median of 5 each;
+//   - bytes the server sent for a first visit (brotli or gzip where the browser takes it), the
+//     service worker's copies included, and the files' own sizes;
+//   - the first frame after navigation, median of 5 each: a first visit (empty profile) in a
+//     browser just started (navigating at once, so the browser's own start, its GPU process
+//     above all, is in the figure) and in one already running (on a blank page for 2 s, as a
+//     player's browser is), and a return visit (the service worker's cache);
 //   - step-and-draw time of frames of the busiest shipped level (the most holders, then the most
 //     balls, read from assets/levels: Hard 760, 14 holders, 48 balls), at rest and with balls in
 //     flight (performance.now around each engine step);
 //   - the solver's benchmark (bench/solver.cpp, 100 deals, seed 1) built for the page against
 //     the native release build on the same deals.
+//
+//   node tests/web/measure.js [visits|frames|solver] [OTHER_SITE]
+// runs one part only; with OTHER_SITE (another build's site folder) the visits take turns
+// between the two sites, for figures side by side on a loaded machine.
 'use strict';
 const { spawnSync } = require('node:child_process');
 const fs = require('fs');
@@ -21,37 +27,59 @@ const pct = (v, q) => [...v].sort((a, b) => a - b)[Math.min(v.length - 1, Math.f
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 const profile = (name) => path.join(BUILD, 'measure-profiles', name);
 
-async function firstVisits(server) {
-  const bytes = [];
-  const cold = [];
-  const warm = [];
-  let perFile = {};
-  for (let i = 0; i < 5; ++i) {
-    const context = await launch(profile(`visit-${i}`));
+// One first visit on a fresh profile (`running`: the browser on a blank page for 2 s first), then
+// a return visit: the bytes sent, by path, and both first frames.
+async function visit(server, name, running) {
+  const context = await launch(profile(name));
+  try {
     const game = new GamePage(context.pages()[0]);
+    if (running) {
+      await game.page.goto('about:blank');
+      await game.page.waitForTimeout(2000);
+    }
     const before = { ...server.stats, byPath: { ...server.stats.byPath } };
     await game.open(server.url);
-    cold.push(await game.page.evaluate(() => zorvan.firstFrame));
+    const cold = await game.page.evaluate(() => zorvan.firstFrame);
     // The visit ends when the service worker holds every file.
     await game.page.evaluate(() => navigator.serviceWorker.ready);
     await game.page.waitForTimeout(500);
-    bytes.push(server.stats.bytes - before.bytes);
-    perFile = {};
+    const perFile = {};
     for (const [k, v] of Object.entries(server.stats.byPath)) perFile[k] = v - (before.byPath[k] || 0);
+    const bytes = server.stats.bytes - before.bytes;
     await game.reload();
-    warm.push(await game.page.evaluate(() => zorvan.firstFrame));
+    const warm = await game.page.evaluate(() => zorvan.firstFrame);
+    return { bytes, perFile, cold, warm };
+  } finally {
     await context.close();
   }
-  console.log('== first visit');
-  console.log(`bytes sent: median ${kb(median(bytes))} (${median(bytes)} bytes) over 5 visits`);
-  for (const [k, v] of Object.entries(perFile)) {
-    const file = path.join(SITE, k === '/' ? 'index.html' : k);
-    const own = fs.existsSync(file) ? fs.statSync(file).size : 0;
-    console.log(`  ${k.padEnd(22)} ${kb(v).padStart(8)} sent  (file ${kb(own)})`);
+}
+
+async function firstVisits(sites) {
+  const runs = sites.map(() => ({ started: [], running: [] }));
+  for (let i = 0; i < 5; ++i) {
+    for (const running of [false, true]) {
+      for (let k = 0; k < sites.length; ++k) {
+        runs[k][running ? 'running' : 'started'].push(
+          await visit(sites[k].server, `visit-${k}-${i}-${running ? 'running' : 'started'}`, running));
+      }
+    }
   }
-  console.log(`first frame after navigation: first visit median ${median(cold).toFixed(0)} ms ` +
-    `(${cold.map((v) => v.toFixed(0)).join(', ')}); return visit median ${median(warm).toFixed(0)} ms ` +
-    `(${warm.map((v) => v.toFixed(0)).join(', ')})`);
+  const ms = (v) => `median ${median(v).toFixed(0)} ms (${v.map((x) => x.toFixed(0)).join(', ')})`;
+  sites.forEach(({ dir }, k) => {
+    const all = [...runs[k].started, ...runs[k].running];
+    const bytes = all.map((r) => r.bytes);
+    console.log(`== first visit: ${dir}`);
+    console.log(`bytes sent: median ${kb(median(bytes))} (${median(bytes)} bytes) over ${all.length} visits`);
+    for (const [p, v] of Object.entries(all[all.length - 1].perFile)) {
+      const file = path.join(dir, p === '/' ? 'index.html' : p);
+      const own = fs.existsSync(file) ? fs.statSync(file).size : 0;
+      console.log(`  ${p.padEnd(22)} ${kb(v).padStart(8)} sent  (file ${kb(own)})`);
+    }
+    console.log('first frame after navigation:');
+    console.log(`  first visit, the browser just started:    ${ms(runs[k].started.map((r) => r.cold))}`);
+    console.log(`  first visit, the browser already running: ${ms(runs[k].running.map((r) => r.cold))}`);
+    console.log(`  return visit (the service worker's cache): ${ms(all.map((r) => r.warm))}`);
+  });
 }
 
 // The shipped Hard level with the most holders and, among those, the most balls (the first such).
@@ -140,12 +168,15 @@ async function solver() {
 
 (async () => {
   const only = process.argv[2];
+  const other = process.argv[3];
   const server = await start(SITE);
+  const sites = [{ dir: SITE, server }];
+  if (other) sites.push({ dir: path.resolve(other), server: await start(other) });
   try {
-    if (!only || only === 'visits') await firstVisits(server);
+    if (!only || only === 'visits') await firstVisits(sites);
     if (!only || only === 'frames') await busiestFrames(server);
   } finally {
-    await server.close();
+    for (const site of sites) await site.server.close();
   }
   if (!only || only === 'solver') await solver();
   fs.rmSync(path.join(BUILD, 'measure-profiles'), { recursive: true, force: true });

@@ -1,5 +1,6 @@
 // The local server serves only the files of its folder, compressed where the browser takes it,
-// answers a revalidation with 304, and keeps serving when a file goes while it is being served.
+// answers a revalidation with 304, sends the build's brotli copies where they are fresh, and keeps
+// serving when a file goes while it is being served.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -8,6 +9,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { test } = require('node:test');
+const { brotli } = require('../../apps/web/brotli.js');
 const { start } = require('../../apps/web/serve.js');
 
 function get(url, headers = {}) {
@@ -81,6 +83,37 @@ test('a file that goes between its check and its read is not found, and the serv
     assert.equal(page.body.toString(), '<p>page</p>');
   } finally {
     fs.statSync = statSync;
+    await server.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  }
+});
+
+test('the build\'s brotli copy goes to a browser that takes brotli, unless it is older than its file', async () => {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvan-serve-'));
+  const text = 'var x = 1;'.repeat(100);
+  fs.writeFileSync(path.join(site, 'fresh.js'), text);
+  fs.writeFileSync(path.join(site, 'fresh.js.br'), brotli(Buffer.from(text)));
+  fs.writeFileSync(path.join(site, 'stale.js.br'), brotli(Buffer.from('var old;')));
+  fs.writeFileSync(path.join(site, 'stale.js'), text);
+  const later = new Date(Date.now() + 5000);
+  fs.utimesSync(path.join(site, 'stale.js'), later, later);
+  const server = await start(site);
+  try {
+    const cases = [
+      ['fresh.js', 'gzip, deflate, br, zstd', 'br'],
+      ['fresh.js', 'gzip', 'gzip'],
+      ['stale.js', 'gzip, br', 'gzip'],
+    ];
+    const etags = new Set();
+    for (const [file, accept, coding] of cases) {
+      const r = await get(`${server.url}${file}`, { 'Accept-Encoding': accept });
+      assert.equal(r.headers['content-encoding'], coding, `${file} for ${accept}`);
+      const body = coding === 'br' ? zlib.brotliDecompressSync(r.body) : zlib.gunzipSync(r.body);
+      assert.equal(body.toString(), text, `${file} for ${accept}`);
+      etags.add(r.headers.etag);
+    }
+    assert.equal(etags.size, cases.length, 'each coding has its own ETag');
+  } finally {
     await server.close();
     fs.rmSync(site, { recursive: true, force: true });
   }

@@ -8,12 +8,39 @@ function say(html) {
   note.hidden = html === '';
 }
 
+// The game's code, compiled as it arrives and off the page's thread: index.html has it on its way
+// before this runs, and the game takes the compiled module over (Module.instantiateWasm).
+function compileGame(url) {
+  var bytes = function () {
+    return fetch(url, { credentials: 'same-origin' }).then(function (r) {
+      if (!r.ok) throw new Error(url + ': ' + r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then(function (b) { return WebAssembly.compile(b); });
+  };
+  if (typeof WebAssembly.compileStreaming !== 'function') return bytes();
+  // A server that does not call it application/wasm: compiled from its bytes.
+  return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(bytes);
+}
+var gameCode = typeof WebAssembly === 'object' ? compileGame('zorvan.wasm') : null;
+if (gameCode) gameCode.catch(function () {});  // reported when the game asks for it
+
 // What tests and measurements read: the time of the first frame (ms after navigation) and the
 // step-and-draw time of the latest frames.
 var zorvan = { firstFrame: null, frameTimes: [], ended: false };
 
 var Module = {
   canvas: document.getElementById('canvas'),
+  instantiateWasm: function (imports, done) {
+    if (!gameCode) throw new Error('this browser runs no WebAssembly');
+    gameCode.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        done(instance, module);
+      });
+    }).catch(function (e) {
+      say('The game could not start: ' + String(e).replace(/[<>&]/g, ''));
+    });
+    return {};
+  },
   print: function (text) { console.log(text); },
   printErr: function (text) { console.log(text); },
   onFirstFrame: function (ms) {
