@@ -79,9 +79,12 @@ int RunWindowedGame(int argc, char** argv) {
     return 1;
   }
   // One step is one frame; the loop stays out here so the engine can be stepped from outside.
+  // Between frames the game rests until the next one is due or an event comes.
   eng.Step();
   engine::LogInfo("first frame drawn");
-  for (long frame = 1; !eng.QuitRequested() && (o.frames < 0 || frame < o.frames); ++frame)
+  for (long frame = 1; !eng.QuitRequested() && (o.frames < 0 || frame < o.frames); ++frame) {
+    eng.Rest();
     eng.Step();
+  }
   return 0;
 }
