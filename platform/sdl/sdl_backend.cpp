@@ -75,6 +75,7 @@ struct SdlBackend::State {
   bool vsync = false;  // the renderer waits for the display
   uint64_t lastTick = 0;
   uint64_t rested = 0;     // ticks spent in WaitForEvents since lastTick
+  uint64_t restFrom = 0;   // the browser: when the page's loop began to rest (0: it did not)
   int targetFps = -1;      // the engine's target frame rate, as the last frame asked it
   bool presented = false;  // the last frame put a picture on screen
   // Posted by Wake from any thread: it ends the wait and is otherwise ignored.
@@ -217,6 +218,8 @@ float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
     return fixed;
   }
   const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  if (s.restFrom != 0) s.rested += now - s.restFrom;
+  s.restFrom = 0;
   const uint64_t elapsed = now - s.lastTick;
   const uint64_t rested = std::min(s.rested, elapsed);
   s.lastTick = now;
@@ -227,8 +230,9 @@ float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
 
 void SdlBackend::WaitForEvents(double seconds) {
 #ifdef __EMSCRIPTEN__
-  // The page's animation frames keep the pace and nothing may block: the page's loop rests.
-  static_cast<void>(seconds);
+  // The page's animation frames keep the pace and nothing may block: the page's loop rests (its
+  // frames stop until it is woken), and the time until the next frame counts as rested.
+  if (seconds > 0) state_->restFrom = SDL_GetPerformanceCounter();
 #else
   State& s = *state_;
   const uint64_t freq = SDL_GetPerformanceFrequency();

@@ -55,7 +55,8 @@ class SdlBackend : public Backend {
   // SDL's event wait, rounded up to whole milliseconds. With a target frame rate, without vsync,
   // while the window is not shown or after a frame that drew nothing, it waits out at least the
   // rest of the frame's time (60 frames a second unless the engine's target says otherwise). In
-  // the browser it returns at once (the page's loop rests).
+  // the browser it returns at once: the page's loop rests, and the time until its next frame
+  // counts as rested.
   void WaitForEvents(double seconds) override;
   // A user event that ends the wait; any thread.
   void Wake() override;
