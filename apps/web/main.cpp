@@ -9,6 +9,7 @@
 // For tests, the page may ask the automation driver's questions that run no frame (apps/driver/
 // driver.h): Module.ccall('zorvan_driver', 'string', ['string'], ['where Play']) answers as the
 // driver does ("ok 540.0 1210.5", "ok {state}", "error: ..."); every other command is refused.
+// A question wakes a resting loop for a frame, as an event does.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
@@ -127,6 +128,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zorvan_driver(const char* line) {
     d.Execute(text);
   }
   answer = out.str();
+  // A question from the page is an event like any other: a resting loop runs its next frame.
+  Wake(*g_game);
   // The answer is the last line; log lines the question caused stand before it.
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   answer = answer.substr(answer.rfind('\n') + 1);

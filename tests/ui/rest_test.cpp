@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/screens_fixture.h"
 
@@ -39,6 +42,30 @@ TEST_F(CountdownAtRestTest, TheCountdownWakesAtEachShownSecondAndEndsOnTime) {
   EXPECT_EQ(shown.size(), 35u) << "every second from 00:34 to 00:00 was shown";
   EXPECT_GE(restingFrames, 33) << "the seconds came at wakes";
   EXPECT_LT(frames, 600) << "nothing else kept the level awake";
+}
+
+// The menu and a level with the timer off settle and then need no frame until input.
+TEST_F(CountdownAtRestTest, TheMenuAndALevelWithTheTimerOffSleepUntilInput) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  const std::vector<Case> cases = {
+      {"the menu", [this] { Open(MyGame::MENU_SCENE); }},
+      {"a level with the timer off",
+       [this] {
+         TimeManager::IsTimerEnabled(false);
+         OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 1));
+       }},
+  };
+  AddAds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.open();
+    // Curtains, panels and the board's analysis come to their end.
+    ASSERT_TRUE(eng.StepUntil([&] { return eng.SecondsUntilDue() > 0; }, 1200));
+    EXPECT_EQ(eng.SecondsUntilDue(), std::numeric_limits<double>::infinity());
+  }
 }
 
 }  // namespace
