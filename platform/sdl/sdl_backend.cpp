@@ -354,6 +354,7 @@ void SdlBackend::ToggleFullscreen() {
 
 void SdlBackend::SaveNextFrame(std::string path) {
   state_->savePaths.push_back(std::move(path));
+  Wake();  // the next frame comes even at rest, and is drawn
 }
 
 void SdlBackend::Draw(Engine& engine) {
