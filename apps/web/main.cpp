@@ -68,6 +68,8 @@ int WakeOnEvent(void* arg, SDL_Event* /*event*/) {
 void Rest(Game& game) {
   const double due = game.engine->SecondsUntilDue();
   if (!(due > 0)) return;
+  // An event queued during the frame (the engine's own wake, say) is for the next frame.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   game.engine->Rest();  // the time until the next frame counts in full
   game.resting = true;
   emscripten_pause_main_loop();
