@@ -144,7 +144,7 @@ TEST(ShownPictureTest, OnlyTheSamePictureAtTheSameSizeIsTheSame) {
       {"another picture", [&](auto& l, auto&, auto&) { l.items[1].sprite = &ball; }},
       {"the order", [](auto& l, auto&, auto&) { std::swap(l.items[0], l.items[1]); }},
       {"an item more", [](auto& l, auto&, auto&) { l.items.push_back(l.items[0]); }},
-      {"a text changed in place", [](auto&, auto&, std::string& t) { t = "00:33"; }},
+      {"another text", [](auto&, auto&, std::string& t) { t = "00:33"; }},
       {"a text's size", [](auto& l, auto&, auto&) { l.ui[0].fontSize = 41; }},
       {"the view", [](auto& l, auto&, auto&) { l.viewCenter.x = 1; }},
       {"the window resized", [](auto&, engine::Vec2Int& s, auto&) { s.x = 720; }},
@@ -158,6 +158,10 @@ TEST(ShownPictureTest, OnlyTheSamePictureAtTheSameSizeIsTheSame) {
     c.change(list, at, text);
     EXPECT_FALSE(shown.Same(list, at));
   }
+  label = "00:33";  // the widget's own text, changed in place
+  EXPECT_FALSE(shown.Same(base, size)) << "a text changed in place";
+  label = "00:34";
+  ASSERT_TRUE(shown.Same(base, size));
   shown.Forget();
   EXPECT_FALSE(shown.Same(base, size)) << "the screen lost its contents";
 }
