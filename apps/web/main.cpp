@@ -1,5 +1,7 @@
 // Zorvan in a web page (preset web): the game on the page's canvas, one engine step per
-// animation frame of the browser; the page is apps/web/page/index.html.
+// animation frame of the browser while a frame is due; the page is apps/web/page/index.html.
+// At rest the loop stops asking for animation frames until an event, the next due moment or
+// posted work (the engine's wake) brings it back.
 //
 // For measuring, the page's address may name a level to open at once, past the start screens:
 // index.html?open=Hard:1000 (the mode and the level's number).
@@ -7,7 +9,10 @@
 // For tests, the page may ask the automation driver's questions that run no frame (apps/driver/
 // driver.h): Module.ccall('zorvan_driver', 'string', ['string'], ['where Play']) answers as the
 // driver does ("ok 540.0 1210.5", "ok {state}", "error: ..."); every other command is refused.
+// A question wakes a resting loop for a frame, as an event does.
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +36,45 @@ namespace {
 struct Game {
   std::unique_ptr<engine::Engine> engine;
   bool drawn = false;
+  bool resting = false;  // the main loop is paused
+  long timer = 0;        // the page's timer for the next due moment; 0: none
 };
 Game* g_game = nullptr;  // lives as long as the page
+
+// --- resting: the main loop pauses while nothing is due ---
+
+void Wake(Game& game) {
+  if (!game.resting) return;
+  game.resting = false;
+  if (game.timer != 0) emscripten_clear_timeout(game.timer);
+  game.timer = 0;
+  emscripten_resume_main_loop();
+}
+
+void WakeOnTimer(void* arg) {
+  auto& game = *static_cast<Game*>(arg);
+  game.timer = 0;
+  Wake(game);
+}
+
+// Every SDL event wakes the loop: input and window events as the page's handlers queue them,
+// and the engine's wake (posted work, the ad network's timeline).
+int WakeOnEvent(void* arg, SDL_Event* /*event*/) {
+  Wake(*static_cast<Game*>(arg));
+  return 0;
+}
+
+// After a frame: with nothing due at once, no animation frames until the loop is woken.
+void Rest(Game& game) {
+  const double due = game.engine->SecondsUntilDue();
+  if (!(due > 0)) return;
+  // An event queued during the frame (the engine's own wake, say) is for the next frame.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  game.engine->Rest();  // the time until the next frame counts in full
+  game.resting = true;
+  emscripten_pause_main_loop();
+  if (due < 1e6) game.timer = emscripten_set_timeout(&WakeOnTimer, due * 1000, &game);
+}
 
 void Frame(void* arg) {
   auto& game = *static_cast<Game*>(arg);
@@ -49,7 +91,9 @@ void Frame(void* arg) {
     emscripten_cancel_main_loop();
     engine::LogInfo("the game ended");
     EM_ASM(if (Module['onQuit']) Module['onQuit']());
+    return;
   }
+  Rest(game);
 }
 
 // "Hard:1000" -> the level to open, or nothing (with a log line when the text names none).
@@ -86,6 +130,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zorvan_driver(const char* line) {
     d.Execute(text);
   }
   answer = out.str();
+  // A question from the page is an event like any other: a resting loop runs its next frame.
+  Wake(*g_game);
   // The answer is the last line; log lines the question caused stand before it.
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   answer = answer.substr(answer.rfind('\n') + 1);
@@ -118,6 +164,7 @@ int main() {
     return 1;
   }
   if (open) OpenNamedLevel(*open);
+  SDL_AddEventWatch(&WakeOnEvent, game);
   emscripten_set_main_loop_arg(Frame, game, 0, 1);
   return 0;
 }

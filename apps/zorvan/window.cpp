@@ -79,10 +79,18 @@ int RunWindowedGame(int argc, char** argv) {
     return 1;
   }
   // One step is one frame; the loop stays out here so the engine can be stepped from outside.
+  // Between frames the game rests until the next one is due or an event comes. A counted run
+  // (--frames) keeps the frame pace instead, so that it ends in about N / 60 seconds.
   eng.Step();
   engine::LogInfo("first frame drawn");
   sdl->FinishOpening();
-  for (long frame = 1; !eng.QuitRequested() && (o.frames < 0 || frame < o.frames); ++frame)
+  for (long frame = 1; !eng.QuitRequested() && (o.frames < 0 || frame < o.frames); ++frame) {
+    if (o.frames < 0) {
+      eng.Rest();
+    } else {
+      eng.GetBackend().WaitForEvents(0);
+    }
     eng.Step();
+  }
   return 0;
 }

@@ -108,6 +108,9 @@ void Zorvan_Holder::OnUpdate() {
   const float f = engine::Clamp01(engine::Engine::Get().DeltaTime() * 4);
   const engine::Vec3 p = o->Position();
   o->SetPosition(p + (Finaltargetpos - p) * f);
+  // It converges on a resting place (the target, or a point a rounding step away): frames are
+  // wanted until a step moves it no more.
+  if (!(o->Position() == p)) engine::Engine::Get().KeepAwake();
 }
 
 void Zorvan_Holder::PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip,

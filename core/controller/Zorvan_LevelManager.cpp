@@ -102,6 +102,8 @@ void Zorvan_LevelManager::OnUpdate() {
     if (holder != nullptr) OnClickHolder(holder);
   }
   if (_currentState == State::Playing && _analysis.Step()) AnalysisAdvanced();
+  // The board's analysis works a slice a frame until it is done.
+  if (_currentState == State::Playing && !_analysis.Finished()) engine::Engine::Get().KeepAwake();
 }
 
 void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {

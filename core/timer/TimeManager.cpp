@@ -118,6 +118,19 @@ void TimeManager::UpdateTimeCounterUI() {
   }
 }
 
+void TimeManager::AskNextSecond() const {
+  // Asked after the frame's work, so a halt lifted anywhere in the frame counts.
+  if (Timeover || !_timerOn) return;
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Over) return;
+  // The shown second changes (and at the last one the level fails) when the time left falls
+  // below its whole second: a frame is wanted just past that.
+  constexpr double kPast = 1e-3;
+  const double untilNextSecond = currentTime - std::floor(currentTime);
+  auto& eng = engine::Engine::Get();
+  eng.WakeAt(eng.Time() + untilNextSecond + kPast);
+}
+
 void TimeManager::GetMoreTime(engine::Object* Panel) {
   // The panel goes with the reward, not with the show: a video closed early, or one that fails
   // to show, leaves the player at the panel rather than at a board whose time is up.

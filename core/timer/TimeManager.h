@@ -49,11 +49,14 @@ class TimeManager : public engine::Component {
  protected:
   void OnStart() override;
   void OnUpdate() override { UpdateTimeCounterUI(); }
+  void OnLateUpdate() override { AskNextSecond(); }
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   void Addtime();
+  // While the time runs down, a frame is wanted when the shown second next changes.
+  void AskNextSecond() const;
   void OnTimerSwitchChanged(bool on);
   // Fills LevelTime from the mode's list of the allowed-times file.
   void ReadLevelTimes();

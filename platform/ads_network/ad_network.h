@@ -116,10 +116,15 @@ class MainThreadExecutor {
   size_t RunPending();
   // One relaxed load: anything waiting.
   bool HasPending() const { return pending_.load(std::memory_order_acquire) != 0; }
+  // Called (any thread) whenever work is posted or the network's timeline changes, so a main
+  // loop at rest wakes up; empty: nobody is told.
+  void SetWake(std::function<void()> wake);
+  void Wake();
 
  private:
   std::atomic<size_t> pending_{0};
   std::mutex mutex_;
+  std::function<void()> wake_;  // guarded by mutex_
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> running_;
 };

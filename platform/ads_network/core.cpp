@@ -21,6 +21,17 @@ void MainThreadExecutor::Post(std::function<void()> fn) {
   std::lock_guard lock(mutex_);
   posted_.push_back(std::move(fn));
   pending_.store(posted_.size(), std::memory_order_release);
+  if (wake_) wake_();
+}
+
+void MainThreadExecutor::SetWake(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
+}
+
+void MainThreadExecutor::Wake() {
+  std::lock_guard lock(mutex_);
+  if (wake_) wake_();
 }
 
 size_t MainThreadExecutor::RunPending() {
@@ -170,6 +181,8 @@ uint64_t Core::Schedule(double delay, const void* owner, std::function<void()> f
   const uint64_t seq = job.seq;
   jobs_.insert(at, std::move(job));
   UpdateNextDueLocked();
+  // The main loop may be resting: its next frame asks when this job is due.
+  executor_.Wake();
   return seq;
 }
 
@@ -333,6 +346,7 @@ AdNetwork::AdNetwork(NetworkOptions options)
 
 AdNetwork::~AdNetwork() {
   core_->Stop();
+  core_->Executor().SetWake({});
   if (engine::Engine* e = core_->AttachedEngine()) {
     e->SetFrameHook({});
     e->SetPaused(false);
@@ -426,7 +440,11 @@ void AdNetwork::AttachTo(engine::Engine* engine) {
     old->SetPaused(false);
   }
   core_->AttachTo(engine);
-  if (engine == nullptr) return;
+  if (engine == nullptr) {
+    core_->Executor().SetWake({});
+    return;
+  }
+  core_->Executor().SetWake([engine] { engine->GetBackend().Wake(); });
   std::weak_ptr<detail::Core> weak = core_;
   engine->SetFrameHook([weak, engine](float delta) {
     if (auto core = weak.lock())

@@ -2,6 +2,7 @@
 // everything with its countdown and close control, while the game stands still behind it.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ads_network/ad_unit_directory.h"
 #include "platform/ads_network/core.h"
@@ -282,6 +283,14 @@ void Core::OnFrame(float delta, const engine::Input* input, engine::Vec2Int scre
     }
   }
   if (!held) executor_.RunPending();
+  // The network's timeline runs on frames: the next frame comes when its next job is due, or at
+  // once while work waits for the main thread.
+  if (engine_ != nullptr) {
+    const double next = nextDue_.load(std::memory_order_acquire);
+    if (next < std::numeric_limits<double>::infinity())
+      engine_->WakeAt(engine_->Time() + std::max(0.0, next - Now()));
+    if (executor_.HasPending()) engine_->KeepAwake();
+  }
 }
 
 std::optional<ShownAd> Core::FullScreenAd() const {

@@ -5,6 +5,10 @@
 // are recorded by the engine's services (Audio(), Vibration()), not by the backend; a backend that
 // really plays or vibrates installs its outputs there. An engine destroys its services before its
 // backend.
+//
+// Resting: between frames the engine asks the backend to wait for an event for as long as nothing
+// is due (WaitForEvents); Wake ends such a wait from any thread.
+#include <algorithm>
 #include <string>
 
 #include "platform/base/math.h"
@@ -13,6 +17,12 @@ namespace engine {
 
 class Engine;
 class Input;
+
+// A frame's delta in real time: a hitch of the frame's own work counts at most `cap` seconds,
+// time spent resting on purpose in full (a countdown at rest still ends on time).
+inline double FrameDeltaAfterRest(double busySeconds, double restedSeconds, double cap = 0.1) {
+  return std::min(std::max(0.0, busySeconds), cap) + std::max(0.0, restedSeconds);
+}
 
 class Backend {
  public:
@@ -25,6 +35,12 @@ class Backend {
   // Moves platform events into the input queue; false when the user asked to quit.
   virtual bool PollEvents(Input& input) = 0;
   virtual void Draw(Engine& engine) = 0;
+  // Waits until an event arrives or `seconds` (real time; infinity: no limit) have passed. A
+  // backend that paces frames may wait longer than asked for when the next frame is wanted at once
+  // (0) and the last one did not pace itself.
+  virtual void WaitForEvents(double seconds) = 0;
+  // Ends a wait now or the next one at once; any thread.
+  virtual void Wake() = 0;
 };
 
 class HeadlessBackend : public Backend {
@@ -35,6 +51,8 @@ class HeadlessBackend : public Backend {
   float FrameDelta(float fixed, int /*targetFrameRate*/) override { return fixed; }
   bool PollEvents(Input& /*input*/) override { return true; }
   void Draw(Engine& /*engine*/) override {}
+  void WaitForEvents(double /*seconds*/) override {}
+  void Wake() override {}
 
  private:
   Vec2Int screen_{1080, 1920};

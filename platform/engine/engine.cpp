@@ -330,14 +330,19 @@ void Engine::ApplySceneChange() {
 // --- the frame loop ---
 
 void Engine::Post(std::function<void()> fn) {
-  std::lock_guard lock(postMutex_);
-  posted_.push_back(std::move(fn));
+  {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(fn));
+  }
+  backend_->Wake();
 }
 
 void Engine::Step() {
   const float frameDelta = backend_->FrameDelta(fixedDelta_, targetFrameRate_);
   const bool held = paused_;
   ++frame_;
+  keepAwake_ = false;
+  wakeAt_ = std::numeric_limits<double>::infinity();
   if (held) {
     // Behind a full-screen ad: input and drawing only, game time stands.
     wasPaused_ = true;
@@ -436,7 +441,30 @@ bool Engine::StepUntil(const std::function<bool()>& pred, int maxFrames) {
 }
 
 void Engine::Run() {
-  while (!quit_) Step();
+  while (!quit_) {
+    Step();
+    Rest();
+  }
+}
+
+double Engine::SecondsUntilDue() {
+  // Behind a full-screen ad the network's own page counts down at the normal pace.
+  if (paused_ || keepAwake_ || !pendingScene_.empty()) return 0;
+  {
+    std::lock_guard lock(postMutex_);
+    if (!posted_.empty()) return 0;
+  }
+  for (Handle h : components_) {
+    auto* c = static_cast<Component*>(HandleTable::Get().Resolve(h));
+    if (c != nullptr && c->enabledHookRan_ && !c->started_) return 0;
+  }
+  const double wake = std::max(0.0, wakeAt_ - time_);
+  return std::min(wake, scheduler_.SecondsUntilDue());
+}
+
+void Engine::Rest() {
+  if (quit_) return;
+  backend_->WaitForEvents(SecondsUntilDue());
 }
 
 }  // namespace engine

@@ -13,7 +13,14 @@
 //   9. drawing
 //  10. routines waiting for the end of the frame
 //  11. the frame's deferred destroys (Destroy) run; what was destroyed during the frame is freed
+//
+// Between frames the owner of the loop may rest (Rest): the backend waits for an event until the
+// next frame is due (SecondsUntilDue). What changes with time says when it next needs a frame
+// (KeepAwake, WakeAt); routines, timed calls, posted work and scene changes are known already.
+// Resting changes no frame: Step does the same with or without it.
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,8 +95,21 @@ class Engine {
   void RunFor(double seconds);
   // Steps until pred() holds or max frames have run; tells whether it held.
   bool StepUntil(const std::function<bool()>& pred, int maxFrames = 100000);
-  // Runs frames until the backend asks to quit.
+  // Runs frames until the backend asks to quit, resting between them.
   void Run();
+
+  // --- resting between frames ---
+  // The next frame is wanted at the normal pace (something on screen or in the game moves).
+  // Holds for the frame that asks it (or, asked between frames, for the next one).
+  void KeepAwake() { keepAwake_ = true; }
+  // A frame is wanted no later than `gameTime` (seconds of game time); as KeepAwake, asked anew
+  // by each frame that needs it.
+  void WakeAt(double gameTime) { wakeAt_ = std::min(wakeAt_, gameTime); }
+  // Seconds until the next frame is due, asked after a frame: 0 when the next frame is wanted at
+  // once, infinity when nothing at all is due (only an event brings the next frame).
+  double SecondsUntilDue();
+  // Lets the backend wait for an event until the next frame is due.
+  void Rest();
   void Quit() { quit_ = true; }
   // The backend or the game asked to end.
   bool QuitRequested() const { return quit_; }
@@ -213,6 +233,8 @@ class Engine {
   bool dirty_ = false;
   bool paused_ = false;
   bool wasPaused_ = false;
+  bool keepAwake_ = false;
+  double wakeAt_ = std::numeric_limits<double>::infinity();
   std::function<void(float)> frameHook_;
 };
 

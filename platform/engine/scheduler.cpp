@@ -1,6 +1,8 @@
 #include "platform/engine/scheduler.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -130,6 +132,22 @@ bool RoutineScheduler::Due(const Task& t) const {
       return false;
   }
   return false;
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+  double at = std::numeric_limits<double>::infinity();
+  for (const Task& t : tasks_) {
+    if (!t.used || t.stopped) continue;
+    if (t.wait == Wait::Seconds) {
+      at = std::min(at, t.resumeAt);
+    } else if (t.wait != Wait::None) {
+      return 0;
+    }
+  }
+  for (const TimedCall& c : calls_) {
+    if (c.live) at = std::min(at, c.due);
+  }
+  return std::max(0.0, at - kTimeSlack - now);
 }
 
 void RoutineScheduler::RunFrameWaits() {

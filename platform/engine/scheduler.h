@@ -36,6 +36,11 @@ class RoutineScheduler {
   // Resume every routine that waited for the end of this frame.
   void RunEndOfFrameWaits();
 
+  // Seconds of game time from `now` until a routine or timed call is due: 0 when a routine waits
+  // for the next frame, the end of a frame or a wait object (asked every frame); infinity when
+  // nothing waits.
+  double SecondsUntilDue() const;
+
   // Timed calls.
   void Invoke(Handle owner, std::string name, float seconds, std::function<void()> fn);
   void CancelInvoke(Handle owner, std::string_view name);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -89,9 +90,16 @@ struct SdlBackend::State {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<Painter> painter;
   DrawList list;
+  ShownPicture shown;  // what the window shows now
   Vec2Int output;      // drawable pixels
   bool vsync = false;  // the renderer waits for the display
   uint64_t lastTick = 0;
+  uint64_t rested = 0;     // ticks spent in WaitForEvents since lastTick
+  uint64_t restFrom = 0;   // the browser: when the page's loop began to rest (0: it did not)
+  int targetFps = -1;      // the engine's target frame rate, as the last frame asked it
+  bool presented = false;  // the last frame put a picture on screen
+  // Posted by Wake from any thread: it ends the wait and is otherwise ignored.
+  Uint32 wakeEvent = SDL_RegisterEvents(1);
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   std::vector<std::string> savePaths;  // the next drawn frame goes to each
@@ -251,36 +259,61 @@ Vec2Int SdlBackend::ScreenSize() const {
 }
 
 float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t now = SDL_GetPerformanceCounter();
-  if (state_->lastTick == 0) {
-    state_->lastTick = now;
+  State& s = *state_;
+  s.targetFps = targetFrameRate;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (s.lastTick == 0) {
+    s.lastTick = now;
+    s.rested = 0;
     return fixed;
   }
-  // Without a target the display's pace is kept, or 60 frames a second without vsync and while
-  // the window is not shown (presenting then may not wait). In the browser the page's animation
-  // frames keep the pace and nothing may block: no wait at all.
+  const auto freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  if (s.restFrom != 0) s.rested += now - s.restFrom;
+  s.restFrom = 0;
+  const uint64_t elapsed = now - s.lastTick;
+  const uint64_t rested = std::min(s.rested, elapsed);
+  s.lastTick = now;
+  s.rested = 0;
+  return static_cast<float>(FrameDeltaAfterRest(static_cast<double>(elapsed - rested) / freq,
+                                                static_cast<double>(rested) / freq));
+}
+
+void SdlBackend::WaitForEvents(double seconds) {
 #ifdef __EMSCRIPTEN__
-  static_cast<void>(targetFrameRate);
-  const int fps = 0;
+  // The page's animation frames keep the pace and nothing may block: the page's loop rests (its
+  // frames stop until it is woken), and the time until the next frame counts as rested.
+  if (seconds > 0) state_->restFrom = SDL_GetPerformanceCounter();
 #else
+  State& s = *state_;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t now = SDL_GetPerformanceCounter();
+  // The frame's time is waited out unless presenting waited for the display: with a target frame
+  // rate, without vsync, while the window is not shown, or when the frame drew nothing. Never
+  // longer than the next frame is due, never a spin.
   const bool shown =
-      (SDL_GetWindowFlags(state_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
-  const int fps = targetFrameRate > 0 ? targetFrameRate : (state_->vsync && shown ? 0 : 60);
-#endif
-  if (fps > 0) {
-    const uint64_t frameTicks = freq / static_cast<uint64_t>(fps);
-    const uint64_t due = state_->lastTick + frameTicks;
+      (SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  const bool paced = s.presented && s.vsync && shown;
+  const int fps = s.targetFps > 0 ? s.targetFps : (paced ? 0 : 60);
+  if (fps > 0 && s.lastTick != 0) {
+    const uint64_t due = s.lastTick + freq / static_cast<uint64_t>(fps);
     if (now < due) {
-      const uint64_t ms = (due - now) * 1000 / freq;
-      if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-      while ((now = SDL_GetPerformanceCounter()) < due) {
-      }
+      seconds = std::max(seconds, static_cast<double>(due - now) / static_cast<double>(freq));
     }
   }
-  const double seconds = static_cast<double>(now - state_->lastTick) / static_cast<double>(freq);
-  state_->lastTick = now;
-  return static_cast<float>(std::min(seconds, 0.1));
+  if (!(seconds > 0)) return;
+  // Whole milliseconds, rounded up: the wait never ends before the frame is due.
+  int ms = -1;  // no limit
+  if (seconds < 1e6) ms = static_cast<int>(std::ceil(seconds * 1000));
+  SDL_WaitEventTimeout(nullptr, ms);
+  const uint64_t after = SDL_GetPerformanceCounter();
+  s.rested += after - now;
+#endif
+}
+
+void SdlBackend::Wake() {
+  SDL_Event e{};
+  e.type = state_->wakeEvent;
+  SDL_PushEvent(&e);
 }
 
 bool SdlBackend::PollEvents(Input& input) {
@@ -294,6 +327,16 @@ bool SdlBackend::PollEvents(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateOutputSize();
+        // The window's contents may be gone: the next frame draws whatever it shows.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          s.shown.Forget();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        s.shown.Forget();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -361,12 +404,16 @@ void SdlBackend::ToggleFullscreen() {
 
 void SdlBackend::SaveNextFrame(std::string path) {
   state_->savePaths.push_back(std::move(path));
+  Wake();  // the next frame comes even at rest, and is drawn
 }
 
-void SdlBackend::Draw(Engine& /*engine*/) {
+void SdlBackend::Draw(Engine& engine) {
   State& s = *state_;
   BuildDrawList(s.list);
   BuildUiDrawList(s.list, s.output);
+  s.presented = false;
+  // The picture on screen already: nothing to draw or present.
+  if (s.savePaths.empty() && s.shown.Same(s.list, s.output)) return;
   s.painter->Draw(s.list, s.output);
   if (!s.savePaths.empty()) {
     // Read back before presenting: afterwards the back buffer's contents are undefined.
@@ -386,6 +433,10 @@ void SdlBackend::Draw(Engine& /*engine*/) {
     s.savePaths.clear();
   }
   SDL_RenderPresent(s.renderer);
+  s.shown.Keep(s.list, s.output);
+  s.presented = true;
+  // A picture that changed may be moving: the next frame comes at the normal pace.
+  engine.KeepAwake();
 }
 
 }  // namespace engine::sdl

@@ -46,12 +46,21 @@ class SdlBackend : public Backend {
   bool Headless() const override { return false; }
   // The drawable size in pixels (larger than the window's size on a high-density screen).
   Vec2Int ScreenSize() const override;
-  // Real time since the previous frame (at most 0.1 s). With a target frame rate, without vsync
-  // or while the window is not shown, it first waits out the rest of the frame's time (60 frames
-  // a second unless the engine's target says otherwise).
+  // Real time since the previous frame: its own work counted up to 0.1 s, time rested in full.
   float FrameDelta(float fixed, int targetFrameRate) override;
   bool PollEvents(Input& input) override;
+  // Builds the frame's list and draws and presents it, unless the window shows that picture
+  // already (and nothing made it lose its contents or asked for a screenshot). A presented
+  // picture asks the engine for the next frame.
   void Draw(Engine& engine) override;
+  // SDL's event wait, rounded up to whole milliseconds. With a target frame rate, without vsync,
+  // while the window is not shown or after a frame that drew nothing, it waits out at least the
+  // rest of the frame's time (60 frames a second unless the engine's target says otherwise). In
+  // the browser it returns at once: the page's loop rests, and the time until its next frame
+  // counts as rested.
+  void WaitForEvents(double seconds) override;
+  // A user event that ends the wait; any thread.
+  void Wake() override;
 
   // Installs the desktop's services into the world: sound (silent, with one log line, when no
   // audio device opens), vibration, the browser opener and the off-screen renderer (icons drawn

@@ -72,6 +72,14 @@ void Animator::Start(int index) {
   time_ = 0;
   startFrame_ = CurrentFrame();
   Apply();
+  AskNextFrame();
+}
+
+void Animator::AskNextFrame() const {
+  // A held part of a clip changes nothing on screen, yet the clip must still end on time.
+  if (current_ < 0 || !states_[current_].clip || speed_ <= 0 || !Engine::Exists()) return;
+  const AnimationClip& clip = *states_[current_].clip;
+  if (clip.Loop() || time_ < clip.Duration()) Engine::Get().KeepAwake();
 }
 
 const std::string& Animator::CurrentState() const {
@@ -97,6 +105,7 @@ void Animator::OnUpdate() {
   if (current_ < 0 || startFrame_ == CurrentFrame()) return;
   time_ += static_cast<double>(Engine::Get().DeltaTime()) * std::max(0.0f, speed_);
   Apply();
+  AskNextFrame();
 }
 
 void Animator::Apply() {

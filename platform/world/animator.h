@@ -65,7 +65,10 @@ class Animator : public Component {
   float CurrentStateLength() const;
 
   float Speed() const { return speed_; }
-  void SetSpeed(float speed) { speed_ = speed; }
+  void SetSpeed(float speed) {
+    speed_ = speed;
+    AskNextFrame();
+  }
 
   const std::vector<AnimatorState>& States() const { return states_; }
   void SetStates(std::vector<AnimatorState> states);
@@ -86,6 +89,8 @@ class Animator : public Component {
 
   void Start(int index);
   void Apply();
+  // While a clip plays the next frame is wanted.
+  void AskNextFrame() const;
 
   std::vector<AnimatorState> states_;
   float speed_ = 1;

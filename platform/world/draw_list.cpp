@@ -107,4 +107,64 @@ void BuildDrawList(DrawList& out, const Camera* camera) {
   out.items.swap(sorted);
 }
 
+namespace {
+
+bool SameMatrix(const Mat4& a, const Mat4& b) {
+  return std::equal(std::begin(a.m), std::end(a.m), std::begin(b.m));
+}
+
+bool SameSprite(const SpriteDraw& a, const SpriteDraw& b) {
+  return a.sprite == b.sprite && SameMatrix(a.world, b.world) && a.color == b.color &&
+         a.flipX == b.flipX && a.flipY == b.flipY && a.silhouette == b.silhouette &&
+         a.sortingOrder == b.sortingOrder;
+}
+
+bool SameText(const std::string* a, const std::string* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return *a == *b;
+}
+
+bool SameUi(const UiDraw& a, const UiDraw& b) {
+  return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+         a.rotation == b.rotation && a.color == b.color && a.sprite == b.sprite &&
+         SameText(a.text, b.text) && a.fontSize == b.fontSize && a.bold == b.bold &&
+         a.wrap == b.wrap && a.alignX == b.alignX && a.alignY == b.alignY &&
+         a.clipped == b.clipped && a.clipMin == b.clipMin && a.clipMax == b.clipMax;
+}
+
+}  // namespace
+
+bool SameDrawList(const DrawList& a, const DrawList& b) {
+  return a.camera == b.camera && a.viewCenter == b.viewCenter && a.viewSize == b.viewSize &&
+         a.viewRotation == b.viewRotation && a.background == b.background &&
+         std::equal(a.items.begin(), a.items.end(), b.items.begin(), b.items.end(), SameSprite) &&
+         std::equal(a.ui.begin(), a.ui.end(), b.ui.begin(), b.ui.end(), SameUi);
+}
+
+bool ShownPicture::Same(const DrawList& list, Vec2Int output) const {
+  return kept_ && output == output_ && SameDrawList(list, list_);
+}
+
+void ShownPicture::Keep(const DrawList& list, Vec2Int output) {
+  list_.camera = list.camera;
+  list_.viewCenter = list.viewCenter;
+  list_.viewSize = list.viewSize;
+  list_.viewRotation = list.viewRotation;
+  list_.background = list.background;
+  list_.items = list.items;
+  list_.ui = list.ui;
+  size_t texts = 0;
+  for (const UiDraw& d : list.ui) texts += d.text != nullptr ? 1 : 0;
+  // Never shrunk: the strings keep their storage for the next picture.
+  if (texts_.size() < texts) texts_.resize(texts);
+  size_t next = 0;
+  for (UiDraw& d : list_.ui) {
+    if (d.text == nullptr) continue;
+    texts_[next] = *d.text;
+    d.text = &texts_[next++];
+  }
+  output_ = output;
+  kept_ = true;
+}
+
 }  // namespace engine

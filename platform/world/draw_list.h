@@ -60,6 +60,28 @@ struct DrawList {
   std::vector<UiDraw> ui;  // filled by the UI canvas after the world's items
 };
 
+// Whether two lists draw the same picture: every field of every item and of the view equal, in
+// the same order, pictures by identity and texts by content.
+bool SameDrawList(const DrawList& a, const DrawList& b);
+
+// The last picture put on screen, kept to tell whether the next list would draw it again. Its
+// storage is reused, so keeping a picture like the last one allocates nothing.
+class ShownPicture {
+ public:
+  // `list` at `output` pixels draws what was kept (never, before anything is kept or after
+  // Forget).
+  bool Same(const DrawList& list, Vec2Int output) const;
+  void Keep(const DrawList& list, Vec2Int output);
+  // The screen's contents are lost or unknown: the next picture differs whatever it shows.
+  void Forget() { kept_ = false; }
+
+ private:
+  DrawList list_;
+  std::vector<std::string> texts_;  // the texts of list_.ui, which point here
+  Vec2Int output_;
+  bool kept_ = false;
+};
+
 // Fills `out` with the main camera's view (its storage is reused from frame to frame).
 void BuildDrawList(DrawList& out);
 // The same through `camera` (nothing is drawn when it is null): an icon camera's view, say.

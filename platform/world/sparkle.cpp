@@ -27,6 +27,8 @@ void Sparkle::OnEnable() {
 
 void Sparkle::OnUpdate() {
   age_ += Engine::Get().DeltaTime();
+  // Particles are born and fade as long as it is on.
+  if (rate_ > 0 && lifetime_ > 0) Engine::Get().KeepAwake();
 }
 
 void Sparkle::Particles(std::vector<Particle>& out) const {
