@@ -86,16 +86,6 @@ int Bound(const Layout& layout, const uint64_t* codes, int total_balls, std::vec
   return total_balls - std::accumulate(best.begin(), best.end(), 0);
 }
 
-// Holders sorted by code, so that holder order does not matter; almost sorted after a move.
-void SortHolders(uint64_t* codes, int count) {
-  for (int i = 1; i < count; ++i) {
-    const uint64_t c = codes[i];
-    int j = i;
-    for (; j > 0 && codes[j - 1] > c; --j) codes[j] = codes[j - 1];
-    codes[j] = c;
-  }
-}
-
 // Open states by priority, then by lower bound (fewer left to go first), newest first.
 class OpenQueue {
  public:
@@ -177,7 +167,8 @@ class Search {
   // Stores the start state; the search then runs in Steps.
   void Begin(const uint64_t* start) {
     layout_.Pack(start, key_.data());
-    Add(key_.data(), kNoParent, 0, 0, Bound(layout_, start, total_balls_, best_));
+    Add(key_.data(), detail::HashKey(key_.data(), layout_.words), kNoParent, 0, 0,
+        Bound(layout_, start, total_balls_, best_));
   }
 
   // Expands up to `expansions` more states. Running while there is more to do; the outcome
@@ -219,6 +210,7 @@ class Search {
   // Returns the index of a won child, or kNoParent.
   uint32_t Expand(uint32_t node) {
     const int n = layout_.holders;
+    const int words = layout_.words;
     layout_.Unpack(store_.Key(node), codes_.data());
     int empties = 0;
     for (int i = 0; i < n; ++i) {
@@ -232,6 +224,9 @@ class Search {
       best_[terms_[i].bottom] = std::max(best_[terms_[i].bottom], terms_[i].value);
     }
     const int h_node = nodes_[node].h;
+    // The move back to the state this one was reached from finds it closed: not generated.
+    const uint32_t parent = nodes_[node].parent;
+    const uint64_t* back = parent == kNoParent ? nullptr : store_.Key(parent);
     // Holders with room, listed by their top ball; the first empty holder takes any ball.
     std::fill(first_by_top_.begin(), first_by_top_.end(), -1);
     for (int i = n - 1; i >= empties; --i) {
@@ -241,6 +236,8 @@ class Search {
       }
     }
     const int g = nodes_[node].g + 1;
+    // The children first, each with its hash and its slot fetched ahead; then stored in order.
+    size_t count = 0;
     for (int from = empties; from < n; ++from) {
       // A holder equal to the one before it makes the same moves.
       if (from > empties && codes_[from] == codes_[from - 1]) continue;
@@ -272,22 +269,45 @@ class Search {
         if (to_term.bottom == ball) best = std::max(best, to_term.value);
         const int h = h_node - (best - best_[ball]);
         if (g + h >= cutoff_) continue;
-        std::copy(codes_.begin(), codes_.end(), child_.begin());
-        child_[from] = from_code;
-        child_[to] = to_code;
-        SortHolders(child_.data(), n);
-        layout_.Pack(child_.data(), key_.data());
-        const uint32_t child = Add(key_.data(), node, static_cast<uint16_t>(from << 8 | to), g, h);
-        if (h == 0 && child != kNoParent) return child;
-        if (budget_out_) return kNoParent;
+        ChildCodes(from, from_code, to, to_code);
+        if (count == kids_.size()) {
+          kids_.resize(count + 1);
+          kid_keys_.resize((count + 1) * words);
+        }
+        uint64_t* key = &kid_keys_[count * words];
+        layout_.Pack(child_.data(), key);
+        if (back != nullptr && std::equal(key, key + words, back)) continue;
+        const uint64_t hash = detail::HashKey(key, words);
+        store_.Prefetch(hash);
+        kids_[count++] = {hash, static_cast<uint16_t>(from << 8 | to), h};
       }
+    }
+    for (size_t k = 0; k < count; ++k) {
+      const Kid& kid = kids_[k];
+      const uint32_t child = Add(&kid_keys_[k * words], kid.hash, node, kid.move, g, kid.h);
+      if (kid.h == 0 && child != kNoParent) return child;
+      if (budget_out_) return kNoParent;
     }
     return kNoParent;
   }
 
+  // child_ = codes_ with the source's and the target's new codes, sorted: the target's code only
+  // grew and the source's only shrank, so each moves its own way and the rest stays in order.
+  void ChildCodes(int from, uint64_t from_code, int to, uint64_t to_code) {
+    const int n = layout_.holders;
+    std::copy(codes_.begin(), codes_.end(), child_.begin());
+    child_[from] = from_code;
+    int k = to;
+    for (; k + 1 < n && child_[k + 1] < to_code; ++k) child_[k] = child_[k + 1];
+    child_[k] = to_code;
+    int f = from > to && from <= k ? from - 1 : from;
+    for (; f > 0 && child_[f - 1] > from_code; --f) child_[f] = child_[f - 1];
+    child_[f] = from_code;
+  }
+
   // Stores or improves a state; returns its index, or kNoParent when it was known as good.
-  uint32_t Add(const uint64_t* key, uint32_t parent, uint16_t move, int g, int h) {
-    const auto found = store_.Insert(key);
+  uint32_t Add(const uint64_t* key, uint64_t hash, uint32_t parent, uint16_t move, int g, int h) {
+    const auto found = store_.Insert(key, hash);
     const uint32_t index = found.index;
     if (found.inserted) {
       *nodes_.Append() = {parent, move, static_cast<uint16_t>(g), static_cast<uint16_t>(h), 0};
@@ -342,6 +362,14 @@ class Search {
   std::vector<int> heights_, tops_;
   std::vector<Term> terms_;
   std::vector<int> first_by_top_, next_by_top_, targets_;
+  // One expansion's children waiting to be stored: hash, move and bound, and their keys.
+  struct Kid {
+    uint64_t hash;
+    uint16_t move;
+    int h;
+  };
+  std::vector<Kid> kids_;
+  std::vector<uint64_t> kid_keys_;
 };
 
 struct Prepared {

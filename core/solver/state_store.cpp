@@ -46,10 +46,9 @@ uint64_t HashKey(const uint64_t* key, int words) {
 StateStore::StateStore(int words)
     : words_(words), keys_(static_cast<size_t>(words)), slots_(1024, 0) {}
 
-StateStore::Found StateStore::Insert(const uint64_t* key) {
+StateStore::Found StateStore::Insert(const uint64_t* key, uint64_t hash) {
   // At most three slots in four taken: probes stay short, and the tag spares most comparisons.
   if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
-  const uint64_t hash = HashKey(key, words_);
   const uint64_t tag = hash & 0xffffffff00000000ull;
   const size_t mask = slots_.size() - 1;
   for (size_t at = hash & mask;; at = (at + 1) & mask) {

@@ -86,7 +86,11 @@ class StateStore {
     uint32_t index;
     bool inserted;
   };
-  Found Insert(const uint64_t* key);
+  Found Insert(const uint64_t* key) { return Insert(key, HashKey(key, words_)); }
+  // The same with the key's HashKey already known.
+  Found Insert(const uint64_t* key, uint64_t hash);
+  // Fetches the slot where a key of this hash is looked for first, ahead of its Insert.
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
   const uint64_t* Key(uint32_t index) const { return keys_.Entry(index); }
   size_t Size() const { return size_; }
   size_t Bytes() const { return keys_.Bytes() + slots_.capacity() * 8; }
