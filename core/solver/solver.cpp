@@ -54,11 +54,14 @@ Term TermOf(const Layout& layout, uint64_t code) {
   if (code == 0) return {0, 0, 0};
   const int height = layout.Height(code);
   const int bottom = layout.Slot(code, 0);
-  int k = 1;
-  while (k < height && layout.Slot(code, k) == bottom) ++k;
-  const int run = k;
-  int extra = 0;
-  for (; k < height; ++k) extra += layout.Slot(code, k) == bottom;
+  // Slots that differ from the bottom ball are the non-zero slots of code ^ (bottom in each).
+  const uint64_t ones = layout.SlotOnes(height);
+  const uint64_t other = layout.NonZeroSlots(code ^ (ones * static_cast<uint64_t>(bottom))) & ones;
+  if (other == 0) return {bottom, height, height};
+  const int run = std::countr_zero(other) / layout.bits;
+  int others = 0;
+  for (uint64_t rest = other; rest != 0; rest &= rest - 1) ++others;
+  const int extra = height - run - others;
   return {bottom, run - extra, run};
 }
 
@@ -155,6 +158,7 @@ class Search {
         limits_(limits),
         store_(layout.words),
         best_(groups + 1),
+        top_(groups + 1),
         codes_(layout.holders),
         child_(layout.holders),
         key_(layout.words),
@@ -219,10 +223,8 @@ class Search {
       terms_[i] = TermOf(layout_, codes_[i]);
       empties += heights_[i] == 0;
     }
-    std::fill(best_.begin(), best_.end(), 0);
-    for (int i = empties; i < n; ++i) {
-      best_[terms_[i].bottom] = std::max(best_[terms_[i].bottom], terms_[i].value);
-    }
+    std::fill(top_.begin(), top_.end(), Top{});
+    for (int i = empties; i < n; ++i) top_[terms_[i].bottom].Add(terms_[i].value, i);
     const int h_node = nodes_[node].h;
     // The move back to the state this one was reached from finds it closed: not generated.
     const uint32_t parent = nodes_[node].parent;
@@ -258,16 +260,11 @@ class Search {
       for (const int to : targets_) {
         const uint64_t to_code = layout_.Push(codes_[to], heights_[to], ball);
         // Only the moved ball's group changes its term of the bound.
-        int best = 0;
-        for (int j = 0; j < n; ++j) {
-          if (terms_[j].bottom == ball && j != from && j != to) {
-            best = std::max(best, terms_[j].value);
-          }
-        }
+        int best = top_[ball].Without(from, to);
         if (from_term.bottom == ball) best = std::max(best, from_term.value);
         const Term to_term = AfterPut(terms_[to], heights_[to], ball);
         if (to_term.bottom == ball) best = std::max(best, to_term.value);
-        const int h = h_node - (best - best_[ball]);
+        const int h = h_node - (best - top_[ball].first);
         if (g + h >= cutoff_) continue;
         ChildCodes(from, from_code, to, to_code);
         if (count == kids_.size()) {
@@ -358,6 +355,33 @@ class Search {
   bool budget_out_ = false;
   Outcome out_;
   std::vector<int> best_;
+  // Per group + 1: the three largest terms of holders with that bottom (0 when fewer), and the
+  // holders of the first two, so that the best without two given holders is at hand.
+  struct Top {
+    int first = 0, second = 0, third = 0;
+    int first_at = -1, second_at = -1;
+    void Add(int value, int at) {
+      if (value > first) {
+        third = second;
+        second = first;
+        second_at = first_at;
+        first = value;
+        first_at = at;
+      } else if (value > second) {
+        third = second;
+        second = value;
+        second_at = at;
+      } else if (value > third) {
+        third = value;
+      }
+    }
+    int Without(int a, int b) const {
+      if (first_at != a && first_at != b) return first;
+      if (second_at != a && second_at != b) return second;
+      return third;
+    }
+  };
+  std::vector<Top> top_;
   std::vector<uint64_t> codes_, child_, key_;
   std::vector<int> heights_, tops_;
   std::vector<Term> terms_;

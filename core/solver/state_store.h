@@ -23,13 +23,24 @@ struct Layout {
 
   // Balls in a holder by the bit width of its code: width rounded up to whole slots.
   std::array<uint8_t, 65> height_by_width{};
+  std::array<uint64_t, 65> ones_below{};
 
   void SetBits(int slot_bits) {
     bits = slot_bits;
     slot_mask = (uint64_t{1} << bits) - 1;
     for (int w = 0; w <= 64; ++w) height_by_width[w] = static_cast<uint8_t>((w + bits - 1) / bits);
+    for (int h = 1; h <= 64 / bits; ++h)
+      ones_below[h] = ones_below[h - 1] | uint64_t{1} << ((h - 1) * bits);
   }
   int Height(uint64_t code) const { return height_by_width[std::bit_width(code)]; }
+  // The lowest bit of each of the first `slots` slots (slots * bits at most 64).
+  uint64_t SlotOnes(int slots) const { return ones_below[slots]; }
+  // Each slot's lowest bit set when the slot is not 0 (the other bits are left as they come).
+  uint64_t NonZeroSlots(uint64_t code) const {
+    uint64_t any = code;
+    for (int s = 1; s < bits; ++s) any |= code >> s;
+    return any;
+  }
   // Group + 1 of the ball at slot i (0 = bottom).
   int Slot(uint64_t code, int i) const {
     return static_cast<int>((code >> (i * bits)) & slot_mask);
