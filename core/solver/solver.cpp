@@ -216,6 +216,7 @@ class Search {
     const int n = layout_.holders;
     const int words = layout_.words;
     layout_.Unpack(store_.Key(node), codes_.data());
+    std::copy(codes_.begin(), codes_.end(), child_.begin());
     int empties = 0;
     for (int i = 0; i < n; ++i) {
       heights_[i] = layout_.Height(codes_[i]);
@@ -237,6 +238,7 @@ class Search {
         first_by_top_[tops_[i]] = i;
       }
     }
+    const uint64_t* parent_key = store_.Key(node);
     const int g = nodes_[node].g + 1;
     // The children first, each with its hash and its slot fetched ahead; then stored in order.
     size_t count = 0;
@@ -266,13 +268,12 @@ class Search {
         if (to_term.bottom == ball) best = std::max(best, to_term.value);
         const int h = h_node - (best - top_[ball].first);
         if (g + h >= cutoff_) continue;
-        ChildCodes(from, from_code, to, to_code);
         if (count == kids_.size()) {
           kids_.resize(count + 1);
           kid_keys_.resize((count + 1) * words);
         }
         uint64_t* key = &kid_keys_[count * words];
-        layout_.Pack(child_.data(), key);
+        ChildKey(parent_key, from, from_code, to, to_code, key);
         if (back != nullptr && std::equal(key, key + words, back)) continue;
         const uint64_t hash = detail::HashKey(key, words);
         store_.Prefetch(hash);
@@ -288,11 +289,13 @@ class Search {
     return kNoParent;
   }
 
-  // child_ = codes_ with the source's and the target's new codes, sorted: the target's code only
-  // grew and the source's only shrank, so each moves its own way and the rest stays in order.
-  void ChildCodes(int from, uint64_t from_code, int to, uint64_t to_code) {
+  // The key of codes_ with the source's and the target's new codes, sorted: the target's code
+  // only grew and the source's only shrank, so each moves its own way and the rest stays in
+  // order. child_ equals codes_ before and after; only the holders between the two moved ones
+  // change, so only they are written over the key the state came from.
+  void ChildKey(const uint64_t* parent_key, int from, uint64_t from_code, int to, uint64_t to_code,
+                uint64_t* key) {
     const int n = layout_.holders;
-    std::copy(codes_.begin(), codes_.end(), child_.begin());
     child_[from] = from_code;
     int k = to;
     for (; k + 1 < n && child_[k + 1] < to_code; ++k) child_[k] = child_[k + 1];
@@ -300,6 +303,21 @@ class Search {
     int f = from > to && from <= k ? from - 1 : from;
     for (; f > 0 && child_[f - 1] > from_code; --f) child_[f] = child_[f - 1];
     child_[f] = from_code;
+    const int lo = std::min(std::min(from, to), f);
+    const int hi = std::max(std::max(from, k), to);
+    if (layout_.straddles) {
+      layout_.Pack(child_.data(), key);
+    } else {
+      std::copy(parent_key, parent_key + layout_.words, key);
+      const uint64_t mask =
+          layout_.holder_bits == 64 ? ~uint64_t{0} : (uint64_t{1} << layout_.holder_bits) - 1;
+      for (int i = lo; i <= hi; ++i) {
+        uint64_t& word = key[layout_.word_of[i]];
+        const int shift = layout_.shift_of[i];
+        word = (word & ~(mask << shift)) | child_[i] << shift;
+      }
+    }
+    std::copy(codes_.begin() + lo, codes_.begin() + hi + 1, child_.begin() + lo);
   }
 
   // Stores or improves a state; returns its index, or kNoParent when it was known as good.
@@ -424,6 +442,7 @@ Prepared Prepare(const Board& board) {
   }
   l.holder_bits = l.capacity * l.bits;
   l.words = std::max(1, (l.holders * l.holder_bits + 63) / 64);
+  l.PlaceHolders();
   p.groups = max_group + 1;
   return p;
 }

@@ -4,7 +4,7 @@
 
 namespace zorvan::solver::detail {
 
-void Layout::Pack(const uint64_t* codes, uint64_t* key) const {
+void Layout::PackStraddling(const uint64_t* codes, uint64_t* key) const {
   std::fill(key, key + words, uint64_t{0});
   int word = 0;
   int shift = 0;
@@ -22,6 +22,10 @@ void Layout::Pack(const uint64_t* codes, uint64_t* key) const {
 
 void Layout::Unpack(const uint64_t* key, uint64_t* codes) const {
   const uint64_t mask = holder_bits == 64 ? ~uint64_t{0} : (uint64_t{1} << holder_bits) - 1;
+  if (!straddles) {
+    for (int i = 0; i < holders; ++i) codes[i] = key[word_of[i]] >> shift_of[i] & mask;
+    return;
+  }
   for (int i = 0; i < holders; ++i) {
     const int offset = i * holder_bits;
     const int word = offset / 64;

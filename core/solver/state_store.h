@@ -51,8 +51,31 @@ struct Layout {
   uint64_t Pop(uint64_t code, int height) const {
     return code & ~(slot_mask << ((height - 1) * bits));
   }
-  void Pack(const uint64_t* codes, uint64_t* key) const;
+  // Where each holder's code lies in the key; called once holders, holder_bits and words are set.
+  void PlaceHolders() {
+    straddles = false;
+    for (int i = 0; i < holders; ++i) {
+      const int offset = i * holder_bits;
+      word_of[i] = static_cast<uint8_t>(offset / 64);
+      shift_of[i] = static_cast<uint8_t>(offset % 64);
+      straddles = straddles || offset % 64 + holder_bits > 64;
+    }
+  }
+  void Pack(const uint64_t* codes, uint64_t* key) const {
+    if (straddles) return PackStraddling(codes, key);
+    for (int w = 0; w < words; ++w) key[w] = 0;
+    for (int i = 0; i < holders; ++i) key[word_of[i]] |= codes[i] << shift_of[i];
+  }
   void Unpack(const uint64_t* key, uint64_t* codes) const;
+
+  // Set by PlaceHolders: holder i starts at bit shift_of[i] of word word_of[i]; straddles when
+  // some holder's code runs on into the next word.
+  bool straddles = true;
+  std::array<uint8_t, 256> word_of{};
+  std::array<uint8_t, 256> shift_of{};
+
+ private:
+  void PackStraddling(const uint64_t* codes, uint64_t* key) const;
 };
 
 uint64_t HashKey(const uint64_t* key, int words);
