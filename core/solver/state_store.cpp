@@ -37,14 +37,15 @@ void Layout::Unpack(const uint64_t* key, uint64_t* codes) const {
 }
 
 uint64_t HashKey(const uint64_t* key, int words) {
+  // Each word multiplied in, then one full mix: the table takes its slot from the low bits and
+  // its tag from the high half.
   uint64_t h = 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(words);
   for (int i = 0; i < words; ++i) {
-    uint64_t x = key[i] + h;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    h = x ^ (x >> 31);
+    h = (h ^ key[i]) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 29;
   }
-  return h;
+  h = (h ^ (h >> 32)) * 0x94d049bb133111ebull;
+  return h ^ (h >> 31);
 }
 
 StateStore::StateStore(int words)
@@ -55,7 +56,7 @@ StateStore::Found StateStore::Insert(const uint64_t* key, uint64_t hash) {
   if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
   const uint64_t tag = hash & 0xffffffff00000000ull;
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (size_t at = Home(hash);; at = (at + 1) & mask) {
     const uint64_t slot = slots_[at];
     if (slot == 0) {
       const auto index = static_cast<uint32_t>(size_);
@@ -77,11 +78,22 @@ StateStore::Found StateStore::Insert(const uint64_t* key, uint64_t hash) {
 void StateStore::Grow() {
   std::vector<uint64_t> slots(slots_.size() * 2, 0);
   const size_t mask = slots.size() - 1;
-  for (size_t index = 0; index < size_; ++index) {
-    const uint64_t hash = HashKey(Key(static_cast<uint32_t>(index)), words_);
-    size_t at = hash & mask;
-    while (slots[at] != 0) at = (at + 1) & mask;
-    slots[at] = (hash & 0xffffffff00000000ull) | (index + 1);
+  --home_shift_;
+  if (home_shift_ < 32) {
+    // The tag no longer holds every bit of the first slot: hash the keys again.
+    for (size_t index = 0; index < size_; ++index) {
+      const uint64_t hash = HashKey(Key(static_cast<uint32_t>(index)), words_);
+      size_t at = Home(hash);
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = (hash & 0xffffffff00000000ull) | (index + 1);
+    }
+  } else {
+    for (const uint64_t slot : slots_) {
+      if (slot == 0) continue;
+      size_t at = Home(slot);
+      while (slots[at] != 0) at = (at + 1) & mask;
+      slots[at] = slot;
+    }
   }
   slots_.swap(slots);
 }

@@ -4,6 +4,7 @@
 // A holder is one integer: its balls from the bottom, `bits` bits each, value group + 1, so 0
 // is a free slot and an empty holder is 0. A state is its holders sorted by that integer (holder
 // order does not matter), packed side by side into `words` 64-bit words.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -31,14 +32,23 @@ struct Layout {
     for (int w = 0; w <= 64; ++w) height_by_width[w] = static_cast<uint8_t>((w + bits - 1) / bits);
     for (int h = 1; h <= 64 / bits; ++h)
       ones_below[h] = ones_below[h - 1] | uint64_t{1} << ((h - 1) * bits);
+    // Folding a slot onto its lowest bit in doubling steps: after each, the lowest bit holds the
+    // or of `covered` bits, never reaching into the next slot.
+    fold_steps = 0;
+    for (int covered = 1; covered < bits; ++fold_steps) {
+      fold_shift[fold_steps] = static_cast<uint8_t>(std::min(covered, bits - covered));
+      covered += fold_shift[fold_steps];
+    }
   }
+  int fold_steps = 0;
+  std::array<uint8_t, 8> fold_shift{};
   int Height(uint64_t code) const { return height_by_width[std::bit_width(code)]; }
   // The lowest bit of each of the first `slots` slots (slots * bits at most 64).
   uint64_t SlotOnes(int slots) const { return ones_below[slots]; }
   // Each slot's lowest bit set when the slot is not 0 (the other bits are left as they come).
   uint64_t NonZeroSlots(uint64_t code) const {
     uint64_t any = code;
-    for (int s = 1; s < bits; ++s) any |= code >> s;
+    for (int i = 0; i < fold_steps; ++i) any |= any >> fold_shift[i];
     return any;
   }
   // Group + 1 of the ball at slot i (0 = bottom).
@@ -124,19 +134,22 @@ class StateStore {
   // The same with the key's HashKey already known.
   Found Insert(const uint64_t* key, uint64_t hash);
   // Fetches the slot where a key of this hash is looked for first, ahead of its Insert.
-  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[Home(hash)]); }
   const uint64_t* Key(uint32_t index) const { return keys_.Entry(index); }
   size_t Size() const { return size_; }
   size_t Bytes() const { return keys_.Bytes() + slots_.capacity() * 8; }
 
  private:
   void Grow();
+  // A key's first slot: the hash's top bits, which its tag keeps, so growing needs no hashing.
+  size_t Home(uint64_t hash) const { return static_cast<size_t>(hash >> home_shift_); }
 
   int words_;
   size_t size_ = 0;
   PagedArray<uint64_t> keys_;
   // 0 = free; otherwise the hash's high half over (index + 1).
   std::vector<uint64_t> slots_;
+  int home_shift_ = 64 - 10;  // 64 - log2(slots_.size())
 };
 
 }  // namespace zorvan::solver::detail
