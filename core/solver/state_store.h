@@ -4,7 +4,6 @@
 // A holder is one integer: its balls from the bottom, `bits` bits each, value group + 1, so 0
 // is a free slot and an empty holder is 0. A state is its holders sorted by that integer (holder
 // order does not matter), packed side by side into `words` 64-bit words.
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -32,24 +31,21 @@ struct Layout {
     for (int w = 0; w <= 64; ++w) height_by_width[w] = static_cast<uint8_t>((w + bits - 1) / bits);
     for (int h = 1; h <= 64 / bits; ++h)
       ones_below[h] = ones_below[h - 1] | uint64_t{1} << ((h - 1) * bits);
-    // Folding a slot onto its lowest bit in doubling steps: after each, the lowest bit holds the
-    // or of `covered` bits, never reaching into the next slot.
-    fold_steps = 0;
-    for (int covered = 1; covered < bits; ++fold_steps) {
-      fold_shift[fold_steps] = static_cast<uint8_t>(std::min(covered, bits - covered));
-      covered += fold_shift[fold_steps];
-    }
+    const uint64_t all = ones_below[64 / bits];
+    slot_lows = all * ((uint64_t{1} << (bits - 1)) - 1);
+    slot_tops = all << (bits - 1);
   }
-  int fold_steps = 0;
-  std::array<uint8_t, 8> fold_shift{};
+  // Every whole slot's bits below its top bit, and its top bit.
+  uint64_t slot_lows = 0;
+  uint64_t slot_tops = 1;
   int Height(uint64_t code) const { return height_by_width[std::bit_width(code)]; }
   // The lowest bit of each of the first `slots` slots (slots * bits at most 64).
   uint64_t SlotOnes(int slots) const { return ones_below[slots]; }
-  // Each slot's lowest bit set when the slot is not 0 (the other bits are left as they come).
+  // Each slot's lowest bit set when the slot is not 0, the other bits clear: adding to each
+  // slot's low bits all ones below its top bit sets the top bit unless they were 0, and it never
+  // carries into the next slot.
   uint64_t NonZeroSlots(uint64_t code) const {
-    uint64_t any = code;
-    for (int i = 0; i < fold_steps; ++i) any |= any >> fold_shift[i];
-    return any;
+    return ((((code & slot_lows) + slot_lows) | code) & slot_tops) >> (bits - 1);
   }
   // Group + 1 of the ball at slot i (0 = bottom).
   int Slot(uint64_t code, int i) const {
