@@ -3,7 +3,9 @@
 // frame little (nothing at all once it has finished).
 //   zorvan_bench_hint [seed (1)] [playouts per level (1)]
 // 1. the search from scratch (a fresh analysis run to its end) for every state along the stored
-//    solutions of all 3000 shipped levels: time, heap peak of the search, states expanded;
+//    solutions of all 3000 shipped levels: time, heap peak of the search, states expanded, and the
+//    states that cost the most (the program fails when one expands more than kExpandedLimit: the
+//    count does not depend on the machine's load, the time does);
 // 2. the same for the states of random playouts of every level;
 // 1 and 2 again with only the hint's waiting budget, as the hint button on a board the frames
 //    have not worked on yet: how many answers are still proved shortest;
@@ -87,6 +89,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kBudgetMs = 16;
 constexpr size_t kBudgetBytes = size_t{4} << 20;
+// The most states a search run to its end may expand at a state along the stored solutions:
+// the measured worst (Hard 886 from its start, 35,412) and a little room.
+constexpr size_t kExpandedLimit = 36'000;
 
 using Shipped = benchsupport::ShippedLevel;
 
@@ -110,6 +115,12 @@ struct HintFigures {
       undecided = 0;
   double worstMs = 0;
   std::string worst;
+  struct Costly {
+    size_t expanded;
+    double ms;
+    std::string name;
+  };
+  std::vector<Costly> costly;  // the states that expanded the most, most first
 
   // `toTheEnd`: the search runs until it has proved what it can; else only the waiting budget
   // of a hint asked for at once (the game's hint button on a board not yet worked on).
@@ -151,6 +162,14 @@ struct HintFigures {
       worstMs = t;
       worst = name;
     }
+    constexpr size_t kCostly = 5;
+    const Costly c{a.Expanded(), t, name};
+    const auto at = std::find_if(costly.begin(), costly.end(),
+                                 [&](const Costly& o) { return o.expanded < c.expanded; });
+    if (costly.size() < kCostly || at != costly.end()) {
+      costly.insert(at, c);
+      if (costly.size() > kCostly) costly.pop_back();
+    }
   }
 
   void Print() const {
@@ -164,10 +183,15 @@ struct HintFigures {
                 At(bytes, 0.5) / 1e6, At(bytes, 0.99) / 1e6, At(bytes, 1.0) / 1e6, overMemory);
     std::printf("expanded   p50 %7zu      p99 %7zu      max %7zu; not finished: %d\n",
                 At(expanded, 0.5), At(expanded, 0.99), At(expanded, 1.0), overWait);
+    std::printf("most expanded:");
+    for (const Costly& c : costly)
+      std::printf(" %s %zu (%.1f ms);", c.name.c_str(), c.expanded, c.ms);
+    std::printf("\n");
   }
 };
 
-void AlongStoredSolutions(const std::vector<Shipped>& levels, bool toTheEnd) {
+// Failures: no state measured, or (run to its end) a state expanded over kExpandedLimit.
+int AlongStoredSolutions(const std::vector<Shipped>& levels, bool toTheEnd) {
   std::printf("== %s at every state along the stored solutions\n",
               toTheEnd ? "the search run to its end" : "the hint asked for at once");
   HintFigures f;
@@ -180,6 +204,17 @@ void AlongStoredSolutions(const std::vector<Shipped>& levels, bool toTheEnd) {
     }
   }
   f.Print();
+  if (f.ms.empty()) {
+    std::fprintf(stderr, "zorvan_bench_hint: no state was measured\n");
+    return 1;
+  }
+  const size_t most = At(f.expanded, 1.0);
+  if (toTheEnd && most > kExpandedLimit) {
+    std::fprintf(stderr, "zorvan_bench_hint: a search expanded %zu states, over the limit %zu\n",
+                 most, kExpandedLimit);
+    return 1;
+  }
+  return 0;
 }
 
 void AlongRandomPlayouts(const std::vector<Shipped>& levels, uint64_t seed, int playouts,
@@ -315,10 +350,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("budget: %.0f ms and 4 MB a hint; %zu levels\n\n", kBudgetMs, levels.size());
+  int failures = 0;
   for (const bool toTheEnd : {true, false}) {
-    AlongStoredSolutions(levels, toTheEnd);
+    failures += AlongStoredSolutions(levels, toTheEnd);
     AlongRandomPlayouts(levels, seed, playouts, toTheEnd);
     std::printf("\n");
   }
-  return InTheGame(seed) == 0 ? 0 : 1;
+  failures += InTheGame(seed);
+  return failures == 0 ? 0 : 1;
 }

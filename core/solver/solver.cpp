@@ -54,11 +54,14 @@ Term TermOf(const Layout& layout, uint64_t code) {
   if (code == 0) return {0, 0, 0};
   const int height = layout.Height(code);
   const int bottom = layout.Slot(code, 0);
-  int k = 1;
-  while (k < height && layout.Slot(code, k) == bottom) ++k;
-  const int run = k;
-  int extra = 0;
-  for (; k < height; ++k) extra += layout.Slot(code, k) == bottom;
+  // Slots that differ from the bottom ball are the non-zero slots of code ^ (bottom in each).
+  const uint64_t ones = layout.SlotOnes(height);
+  const uint64_t other = layout.NonZeroSlots(code ^ (ones * static_cast<uint64_t>(bottom))) & ones;
+  if (other == 0) return {bottom, height, height};
+  const int run = std::countr_zero(other) / layout.bits;
+  int others = 0;
+  for (uint64_t rest = other; rest != 0; rest &= rest - 1) ++others;
+  const int extra = height - run - others;
   return {bottom, run - extra, run};
 }
 
@@ -84,16 +87,6 @@ int Bound(const Layout& layout, const uint64_t* codes, int total_balls, std::vec
     if (t.bottom) best[t.bottom] = std::max(best[t.bottom], t.value);
   }
   return total_balls - std::accumulate(best.begin(), best.end(), 0);
-}
-
-// Holders sorted by code, so that holder order does not matter; almost sorted after a move.
-void SortHolders(uint64_t* codes, int count) {
-  for (int i = 1; i < count; ++i) {
-    const uint64_t c = codes[i];
-    int j = i;
-    for (; j > 0 && codes[j - 1] > c; --j) codes[j] = codes[j - 1];
-    codes[j] = c;
-  }
 }
 
 // Open states by priority, then by lower bound (fewer left to go first), newest first.
@@ -165,6 +158,7 @@ class Search {
         limits_(limits),
         store_(layout.words),
         best_(groups + 1),
+        top_(groups + 1),
         codes_(layout.holders),
         child_(layout.holders),
         key_(layout.words),
@@ -177,7 +171,8 @@ class Search {
   // Stores the start state; the search then runs in Steps.
   void Begin(const uint64_t* start) {
     layout_.Pack(start, key_.data());
-    Add(key_.data(), kNoParent, 0, 0, Bound(layout_, start, total_balls_, best_));
+    Add(key_.data(), detail::HashKey(key_.data(), layout_.words), kNoParent, 0, 0,
+        Bound(layout_, start, total_balls_, best_));
   }
 
   // Expands up to `expansions` more states. Running while there is more to do; the outcome
@@ -219,7 +214,9 @@ class Search {
   // Returns the index of a won child, or kNoParent.
   uint32_t Expand(uint32_t node) {
     const int n = layout_.holders;
+    const int words = layout_.words;
     layout_.Unpack(store_.Key(node), codes_.data());
+    std::copy(codes_.begin(), codes_.end(), child_.begin());
     int empties = 0;
     for (int i = 0; i < n; ++i) {
       heights_[i] = layout_.Height(codes_[i]);
@@ -227,11 +224,12 @@ class Search {
       terms_[i] = TermOf(layout_, codes_[i]);
       empties += heights_[i] == 0;
     }
-    std::fill(best_.begin(), best_.end(), 0);
-    for (int i = empties; i < n; ++i) {
-      best_[terms_[i].bottom] = std::max(best_[terms_[i].bottom], terms_[i].value);
-    }
+    std::fill(top_.begin(), top_.end(), Top{});
+    for (int i = empties; i < n; ++i) top_[terms_[i].bottom].Add(terms_[i].value, i);
     const int h_node = nodes_[node].h;
+    // The move back to the state this one was reached from finds it closed: not generated.
+    const uint32_t parent = nodes_[node].parent;
+    const uint64_t* back = parent == kNoParent ? nullptr : store_.Key(parent);
     // Holders with room, listed by their top ball; the first empty holder takes any ball.
     std::fill(first_by_top_.begin(), first_by_top_.end(), -1);
     for (int i = n - 1; i >= empties; --i) {
@@ -240,7 +238,10 @@ class Search {
         first_by_top_[tops_[i]] = i;
       }
     }
+    const uint64_t* parent_key = store_.Key(node);
     const int g = nodes_[node].g + 1;
+    // The children first, each with its hash and its slot fetched ahead; then stored in order.
+    size_t count = 0;
     for (int from = empties; from < n; ++from) {
       // A holder equal to the one before it makes the same moves.
       if (from > empties && codes_[from] == codes_[from - 1]) continue;
@@ -261,33 +262,67 @@ class Search {
       for (const int to : targets_) {
         const uint64_t to_code = layout_.Push(codes_[to], heights_[to], ball);
         // Only the moved ball's group changes its term of the bound.
-        int best = 0;
-        for (int j = 0; j < n; ++j) {
-          if (terms_[j].bottom == ball && j != from && j != to) {
-            best = std::max(best, terms_[j].value);
-          }
-        }
+        int best = top_[ball].Without(from, to);
         if (from_term.bottom == ball) best = std::max(best, from_term.value);
         const Term to_term = AfterPut(terms_[to], heights_[to], ball);
         if (to_term.bottom == ball) best = std::max(best, to_term.value);
-        const int h = h_node - (best - best_[ball]);
+        const int h = h_node - (best - top_[ball].first);
         if (g + h >= cutoff_) continue;
-        std::copy(codes_.begin(), codes_.end(), child_.begin());
-        child_[from] = from_code;
-        child_[to] = to_code;
-        SortHolders(child_.data(), n);
-        layout_.Pack(child_.data(), key_.data());
-        const uint32_t child = Add(key_.data(), node, static_cast<uint16_t>(from << 8 | to), g, h);
-        if (h == 0 && child != kNoParent) return child;
-        if (budget_out_) return kNoParent;
+        if (count == kids_.size()) {
+          kids_.resize(count + 1);
+          kid_keys_.resize((count + 1) * words);
+        }
+        uint64_t* key = &kid_keys_[count * words];
+        ChildKey(parent_key, from, from_code, to, to_code, key);
+        if (back != nullptr && std::equal(key, key + words, back)) continue;
+        const uint64_t hash = detail::HashKey(key, words);
+        store_.Prefetch(hash);
+        kids_[count++] = {hash, static_cast<uint16_t>(from << 8 | to), h};
       }
+    }
+    for (size_t k = 0; k < count; ++k) {
+      const Kid& kid = kids_[k];
+      const uint32_t child = Add(&kid_keys_[k * words], kid.hash, node, kid.move, g, kid.h);
+      if (kid.h == 0 && child != kNoParent) return child;
+      if (budget_out_) return kNoParent;
     }
     return kNoParent;
   }
 
+  // The key of codes_ with the source's and the target's new codes, sorted: the target's code
+  // only grew and the source's only shrank, so each moves its own way and the rest stays in
+  // order. child_ equals codes_ before and after; only the holders between the two moved ones
+  // change, so only they are written over the key the state came from.
+  void ChildKey(const uint64_t* parent_key, int from, uint64_t from_code, int to, uint64_t to_code,
+                uint64_t* key) {
+    const int n = layout_.holders;
+    child_[from] = from_code;
+    int k = to;
+    for (; k + 1 < n && child_[k + 1] < to_code; ++k) child_[k] = child_[k + 1];
+    child_[k] = to_code;
+    int f = from > to && from <= k ? from - 1 : from;
+    for (; f > 0 && child_[f - 1] > from_code; --f) child_[f] = child_[f - 1];
+    child_[f] = from_code;
+    const int lo = std::min(std::min(from, to), f);
+    const int hi = std::max(std::max(from, k), to);
+    if (layout_.straddles) {
+      layout_.Pack(child_.data(), key);
+    } else {
+      std::copy(parent_key, parent_key + layout_.words, key);
+      const uint64_t mask =
+          layout_.holder_bits == 64 ? ~uint64_t{0} : (uint64_t{1} << layout_.holder_bits) - 1;
+      for (int i = lo; i <= hi; ++i) {
+        uint64_t& word = key[layout_.word_of[i]];
+        const int shift = layout_.shift_of[i];
+        word = (word & ~(mask << shift)) | child_[i] << shift;
+      }
+    }
+    std::copy(codes_.begin() + lo, codes_.begin() + hi + 1, child_.begin() + lo);
+  }
+
   // Stores or improves a state; returns its index, or kNoParent when it was known as good.
-  uint32_t Add(const uint64_t* key, uint32_t parent, uint16_t move, int g, int h) {
-    const auto found = store_.Insert(key);
+  uint32_t Add(const uint64_t* key, uint64_t hash, uint32_t parent, uint16_t move, int g, int h) {
+    const auto found = store_.Insert(key, hash);
     const uint32_t index = found.index;
     if (found.inserted) {
       *nodes_.Append() = {parent, move, static_cast<uint16_t>(g), static_cast<uint16_t>(h), 0};
@@ -338,10 +373,45 @@ class Search {
   bool budget_out_ = false;
   Outcome out_;
   std::vector<int> best_;
+  // Per group + 1: the three largest terms of holders with that bottom (0 when fewer), and the
+  // holders of the first two, so that the best without two given holders is at hand.
+  struct Top {
+    int first = 0, second = 0, third = 0;
+    int first_at = -1, second_at = -1;
+    void Add(int value, int at) {
+      if (value > first) {
+        third = second;
+        second = first;
+        second_at = first_at;
+        first = value;
+        first_at = at;
+      } else if (value > second) {
+        third = second;
+        second = value;
+        second_at = at;
+      } else if (value > third) {
+        third = value;
+      }
+    }
+    int Without(int a, int b) const {
+      if (first_at != a && first_at != b) return first;
+      if (second_at != a && second_at != b) return second;
+      return third;
+    }
+  };
+  std::vector<Top> top_;
   std::vector<uint64_t> codes_, child_, key_;
   std::vector<int> heights_, tops_;
   std::vector<Term> terms_;
   std::vector<int> first_by_top_, next_by_top_, targets_;
+  // One expansion's children waiting to be stored: hash, move and bound, and their keys.
+  struct Kid {
+    uint64_t hash;
+    uint16_t move;
+    int h;
+  };
+  std::vector<Kid> kids_;
+  std::vector<uint64_t> kid_keys_;
 };
 
 struct Prepared {
@@ -372,6 +442,7 @@ Prepared Prepare(const Board& board) {
   }
   l.holder_bits = l.capacity * l.bits;
   l.words = std::max(1, (l.holders * l.holder_bits + 63) / 64);
+  l.PlaceHolders();
   p.groups = max_group + 1;
   return p;
 }

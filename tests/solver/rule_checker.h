@@ -60,4 +60,29 @@ inline int ShortestByBfs(const Holders& start, int capacity) {
   return -1;
 }
 
+// Distinct boards reachable from `start` (itself included), holder order ignored. For small
+// boards only.
+inline size_t CountReachable(const Holders& start, int capacity) {
+  auto canon = [](Holders h) {
+    std::sort(h.begin(), h.end());
+    return h;
+  };
+  std::set<Holders> seen{canon(start)};
+  std::queue<Holders> open;
+  open.push(canon(start));
+  while (!open.empty()) {
+    const Holders cur = open.front();
+    open.pop();
+    for (int f = 0; f < static_cast<int>(cur.size()); ++f) {
+      for (int t = 0; t < static_cast<int>(cur.size()); ++t) {
+        if (!CanMove(cur, capacity, f, t)) continue;
+        Holders next = cur;
+        DoMove(next, f, t);
+        if (seen.insert(canon(next)).second) open.push(canon(next));
+      }
+    }
+  }
+  return seen.size();
+}
+
 }  // namespace rule_checker

@@ -67,6 +67,28 @@ TEST(Solver, MatchesBreadthFirstSearchOnSmallBoards) {
   EXPECT_LT(unsolvable, 380);
 }
 
+// A search that proves there is no solution has visited every reachable state, each once: a
+// child's holders out of order, or a state told apart from itself, stores more.
+TEST(Solver, AProofOfNoSolutionStoresEachReachableStateOnce) {
+  const uint64_t seed = 20261225;
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+  Random random(seed);
+  std::vector<Board> unsolvable;
+  while (unsolvable.size() < 40) {
+    Board board = SmallBoard(random);
+    if (rule_checker::ShortestByBfs(board.holders, board.capacity) < 0) {
+      unsolvable.push_back(std::move(board));
+    }
+  }
+  for (size_t i = 0; i < unsolvable.size(); ++i) {
+    const Board& board = unsolvable[i];
+    const SolveResult r = Solve(board);
+    ASSERT_EQ(r.status, SolveStatus::NoSolution) << "unsolvable board " << i;
+    EXPECT_EQ(r.states_stored, rule_checker::CountReachable(board.holders, board.capacity))
+        << "unsolvable board " << i;
+  }
+}
+
 TEST(Solver, LowerBoundChangesByAtMostOnePerMove) {
   const uint64_t seed = 77;
   std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
