@@ -7,7 +7,8 @@
 //     window's two halves, so a steady figure shows as two equal halves;
 //   - whether the picture at the end of the rest window is the one at its start;
 //   - with --expect, the screen the rest window starts on: the nearest of the --reference
-//     pictures (shrunk to a grid of cells, so size and renderer do not matter).
+//     pictures (shrunk to a grid of cells, so size and renderer do not matter); with --shots,
+//     that picture kept as DIR/<run>-<round>.png.
 // Runs take turns, in reverse order every other round; a summary gives the medians and the
 // ratios against the runs marked --peer. Exit status 1 when any run measured nothing (no window,
 // no picture, the process ended early, a click failed, another screen than expected), 2 for
@@ -55,6 +56,7 @@ struct Run {
   std::string command;
   std::vector<Click> clicks;
   std::string expect;
+  std::string setup;  // a shell command run before the start (not timed)
   bool peer = false;
 };
 
@@ -69,6 +71,7 @@ struct Options {
   double restFrom = 24, restTo = 34;
   double windowTimeout = 10;
   double maxDistance = 24;
+  std::string shots;  // a folder for each run's picture at rest
   std::vector<Reference> references;
   std::vector<Run> runs;
 };
@@ -112,6 +115,23 @@ bool LoadPng(const std::string& path, Picture& out) {
   for (size_t i = 0; i < out.pixels.size(); ++i)
     out.pixels[i] = (uint32_t{rgb[i * 3]} << 16) | (uint32_t{rgb[i * 3 + 1]} << 8) | rgb[i * 3 + 2];
   return true;
+}
+
+bool SavePng(const std::string& path, const Picture& p) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(p.pixels.size() * 3);
+  for (uint32_t px : p.pixels) {
+    rgb.push_back(static_cast<unsigned char>(px >> 16));
+    rgb.push_back(static_cast<unsigned char>(px >> 8));
+    rgb.push_back(static_cast<unsigned char>(px));
+  }
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  img.width = static_cast<png_uint_32>(p.width);
+  img.height = static_cast<png_uint_32>(p.height);
+  img.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
 int IgnoreXError(Display*, XErrorEvent*) {
@@ -319,8 +339,12 @@ std::string Nearest(const Options& o, const Picture& p, double& distance) {
   return best;
 }
 
-Result Measure(const Options& o, XWindows& screen, const Run& run) {
+Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
   Result r;
+  if (!run.setup.empty() && !RunQuietly({"/bin/sh", "-c", run.setup})) {
+    r.problem = "its setup failed: " + run.setup;
+    return r;
+  }
   const std::set<Window> before = screen.TopLevels();
   Clock::time_point t0;
   const pid_t pid = Start(run.command, t0, r.problem);
@@ -374,6 +398,8 @@ Result Measure(const Options& o, XWindows& screen, const Run& run) {
       c0 = Ticks(pid), s0 = Seconds(t0);
       atRest = screen.Grab(window);
       if (!c0 || atRest.pixels.empty()) fail("cannot read its CPU time or its window");
+      if (!o.shots.empty())
+        SavePng(o.shots + "/" + run.name + "-" + std::to_string(round) + ".png", atRest);
       if (!o.references.empty()) r.screen = Nearest(o, atRest, r.distance);
       if (!run.expect.empty() && (r.screen != run.expect || r.distance > o.maxDistance)) {
         char d[64];
@@ -412,8 +438,9 @@ int Usage() {
       stderr,
       "usage: zorvan_bench_rest [--rounds N] [--memory-at S] [--rest FROM TO] [--window-timeout "
       "S]\n"
-      "         [--reference NAME=FILE.png]... [--max-distance D] RUN...\n"
-      "  RUN: [--peer] [--click S FX FY]... [--expect NAME] --run NAME 'COMMAND LINE'\n"
+      "         [--reference NAME=FILE.png]... [--max-distance D] [--shots DIR] RUN...\n"
+      "  RUN: [--peer] [--setup 'SHELL COMMAND'] [--click S FX FY]... [--expect NAME]\n"
+      "       --run NAME 'COMMAND LINE'\n"
       "  --click clicks S seconds after start at a fraction FX, FY of the window (xdotool);\n"
       "  COMMAND LINE: words split at spaces, leading NAME=VALUE words set the environment\n");
   return 2;
@@ -447,12 +474,16 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.references.push_back({spec.substr(0, eq), benchrest::Cells(p, kCols, kRows)});
+    } else if (a == "--shots" && i + 1 < argc) {
+      o.shots = argv[++i];
     } else if (a == "--peer") {
       next.peer = true;
     } else if (a == "--click" && number(i, v)) {
       Click c{v, 0, 0};
       if (!number(i, c.fx) || !number(i, c.fy)) return false;
       next.clicks.push_back(c);
+    } else if (a == "--setup" && i + 1 < argc) {
+      next.setup = argv[++i];
     } else if (a == "--expect" && i + 1 < argc) {
       next.expect = argv[++i];
     } else if (a == "--run" && i + 2 < argc) {
@@ -514,7 +545,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < o.rounds; ++round) {
     for (size_t k = 0; k < o.runs.size(); ++k) {
       const size_t i = round % 2 == 0 ? k : o.runs.size() - 1 - k;
-      Result r = Measure(o, screen, o.runs[i]);
+      Result r = Measure(o, screen, o.runs[i], round + 1);
       PrintResult(round + 1, o.runs[i], r);
       failed = failed || !r.problem.empty();
       results[i].push_back(r);
