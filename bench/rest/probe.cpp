@@ -1,5 +1,6 @@
 #include "bench/rest/probe.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -93,11 +94,15 @@ std::vector<float> Cells(const Picture& p, int cols, int rows) {
   return cells;
 }
 
-double CellDistance(const std::vector<float>& a, const std::vector<float>& b) {
-  if (a.size() != b.size() || a.empty()) return 255.0;
-  double d = 0;
-  for (size_t i = 0; i < a.size(); ++i) d += std::fabs(a[i] - b[i]);
-  return d / static_cast<double>(a.size());
+int CellsApart(const std::vector<float>& a, const std::vector<float>& b, float threshold) {
+  if (a.size() != b.size()) return static_cast<int>(std::max(a.size(), b.size()) / 3);
+  int apart = 0;
+  for (size_t i = 0; i + 2 < a.size(); i += 3) {
+    bool differs = false;
+    for (size_t c = i; c < i + 3; ++c) differs = differs || std::fabs(a[c] - b[c]) > threshold;
+    apart += differs ? 1 : 0;
+  }
+  return apart;
 }
 
 }  // namespace benchrest

@@ -31,7 +31,10 @@ bool IsPlain(const Picture& p);
 // of one screen at different sizes (or drawn by different renderers) come out close.
 std::vector<float> Cells(const Picture& p, int cols, int rows);
 
-// Mean absolute difference per channel of two cell lists of one size (0-255).
-double CellDistance(const std::vector<float>& a, const std::vector<float>& b);
+// How many cells of two cell lists of one size differ by more than `threshold` (0-255) in a
+// channel: a screen's cells against another drawing of it differ by a few levels (scaling,
+// filtering), against another screen (a clock shown or not) by much more. Lists of different
+// sizes differ in every cell of the longer one.
+int CellsApart(const std::vector<float>& a, const std::vector<float>& b, float threshold);
 
 }  // namespace benchrest

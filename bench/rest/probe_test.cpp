@@ -65,11 +65,12 @@ TEST(RestProbe, CellsMatchOneScreenAtTwoSizesAndTellScreensApart) {
   };
   const auto small = benchrest::Cells(screen(4, 0xffffff), 2, 2);
   const auto large = benchrest::Cells(screen(8, 0xffffff), 2, 2);
-  const auto other = benchrest::Cells(screen(8, 0x0000ff), 2, 2);
-  EXPECT_DOUBLE_EQ(benchrest::CellDistance(small, large), 0.0);
-  // Two of three channels differ by 255 in half the cells.
-  EXPECT_NEAR(benchrest::CellDistance(large, other), 255.0 * 2 / 3 / 2, 1e-3);
-  EXPECT_DOUBLE_EQ(benchrest::CellDistance(small, {}), 255.0) << "sizes differ";
+  const auto grey = benchrest::Cells(screen(8, 0xf0f0f0), 2, 2);
+  const auto blue = benchrest::Cells(screen(8, 0x0000ff), 2, 2);
+  EXPECT_EQ(benchrest::CellsApart(small, large, 24), 0);
+  EXPECT_EQ(benchrest::CellsApart(large, grey, 24), 0) << "15 levels apart is the same screen";
+  EXPECT_EQ(benchrest::CellsApart(large, blue, 24), 2) << "the two top cells";
+  EXPECT_EQ(benchrest::CellsApart(small, {}, 24), 4) << "sizes differ";
 }
 
 }  // namespace

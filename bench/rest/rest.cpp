@@ -7,7 +7,8 @@
 //     window's two halves, so a steady figure shows as two equal halves;
 //   - whether the picture at the end of the rest window is the one at its start;
 //   - with --expect, the screen the rest window starts on: the nearest of the --reference
-//     pictures (shrunk to a grid of cells, so size and renderer do not matter); with --shots,
+//     pictures (shrunk to a grid of cells, so size and renderer do not matter: the fewest
+//     cells apart, at most --max-apart); with --shots,
 //     that picture kept as DIR/<run>-<round>.png.
 // Runs take turns, in reverse order every other round; a summary gives the medians and the
 // ratios against the runs marked --peer. Exit status 1 when any run measured nothing (no window,
@@ -44,7 +45,10 @@ namespace {
 using benchrest::Picture;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kCols = 27, kRows = 48;  // cells of a portrait screen when comparing screens
+// Screens are compared as 27 x 48 cells (a portrait screen's shape); a cell counts as differing
+// when a channel of its mean colour is more than 24 levels off.
+constexpr int kCols = 27, kRows = 48;
+constexpr float kCellThreshold = 24;
 
 struct Click {
   double at = 0;          // seconds after start
@@ -70,7 +74,7 @@ struct Options {
   double memoryAt = 10;
   double restFrom = 24, restTo = 34;
   double windowTimeout = 10;
-  double maxDistance = 24;
+  int maxApart = 4;   // cells a screen may differ from its reference by
   std::string shots;  // a folder for each run's picture at rest
   std::vector<Reference> references;
   std::vector<Run> runs;
@@ -83,7 +87,7 @@ struct Result {
   double cpu = -1, cpuFirst = -1, cpuSecond = -1;  // % of one core
   bool still = false;
   std::string screen;
-  double distance = -1;
+  int apart = -1;
 };
 
 double Seconds(Clock::time_point from) {
@@ -328,13 +332,13 @@ void Stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-std::string Nearest(const Options& o, const Picture& p, double& distance) {
+std::string Nearest(const Options& o, const Picture& p, int& apart) {
   const std::vector<float> cells = benchrest::Cells(p, kCols, kRows);
   std::string best;
-  distance = -1;
+  apart = -1;
   for (const Reference& r : o.references) {
-    const double d = benchrest::CellDistance(cells, r.cells);
-    if (distance < 0 || d < distance) distance = d, best = r.name;
+    const int n = benchrest::CellsApart(cells, r.cells, kCellThreshold);
+    if (apart < 0 || n < apart) apart = n, best = r.name;
   }
   return best;
 }
@@ -400,12 +404,10 @@ Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
       if (!c0 || atRest.pixels.empty()) fail("cannot read its CPU time or its window");
       if (!o.shots.empty())
         SavePng(o.shots + "/" + run.name + "-" + std::to_string(round) + ".png", atRest);
-      if (!o.references.empty()) r.screen = Nearest(o, atRest, r.distance);
-      if (!run.expect.empty() && (r.screen != run.expect || r.distance > o.maxDistance)) {
-        char d[64];
-        std::snprintf(d, sizeof d, "%.1f", r.distance);
-        fail("the screen at rest is not " + run.expect + ": nearest " + r.screen + " at " + d);
-      }
+      if (!o.references.empty()) r.screen = Nearest(o, atRest, r.apart);
+      if (!run.expect.empty() && (r.screen != run.expect || r.apart > o.maxApart))
+        fail("the screen at rest is not " + run.expect + ": nearest " + r.screen + ", " +
+             std::to_string(r.apart) + " cells apart");
     } else if (c0 && !c1 && now >= mid) {
       c1 = Ticks(pid), s1 = Seconds(t0);
     } else if (c1 && now >= o.restTo) {
@@ -438,7 +440,7 @@ int Usage() {
       stderr,
       "usage: zorvan_bench_rest [--rounds N] [--memory-at S] [--rest FROM TO] [--window-timeout "
       "S]\n"
-      "         [--reference NAME=FILE.png]... [--max-distance D] [--shots DIR] RUN...\n"
+      "         [--reference NAME=FILE.png]... [--max-apart CELLS] [--shots DIR] RUN...\n"
       "  RUN: [--peer] [--setup 'SHELL COMMAND'] [--click S FX FY]... [--expect NAME]\n"
       "       --run NAME 'COMMAND LINE'\n"
       "  --click clicks S seconds after start at a fraction FX, FY of the window (xdotool);\n"
@@ -461,7 +463,8 @@ bool Parse(int argc, char** argv, Options& o) {
       o.rounds = static_cast<int>(v);
     } else if (a == "--memory-at" && number(i, o.memoryAt)) {
     } else if (a == "--window-timeout" && number(i, o.windowTimeout)) {
-    } else if (a == "--max-distance" && number(i, o.maxDistance)) {
+    } else if (a == "--max-apart" && number(i, v) && v >= 0) {
+      o.maxApart = static_cast<int>(v);
     } else if (a == "--rest" && number(i, o.restFrom) && number(i, o.restTo) &&
                o.restTo > o.restFrom) {
     } else if (a == "--reference" && i + 1 < argc) {
@@ -519,7 +522,7 @@ void PrintResult(int round, const Run& run, const Result& r) {
         "(halves %.1f, %.1f)  still %s",
         round, run.name.c_str(), r.mappedMs, r.pictureMs, r.peakMb, r.cpu, r.cpuFirst, r.cpuSecond,
         r.still ? "yes" : "no ");
-    if (!r.screen.empty()) std::printf("  screen %s (%.1f)", r.screen.c_str(), r.distance);
+    if (!r.screen.empty()) std::printf("  screen %s (%d cells apart)", r.screen.c_str(), r.apart);
     std::printf("\n");
   }
   std::fflush(stdout);
@@ -540,6 +543,13 @@ int main(int argc, char** argv) {
       "CPU over %.0f-%.0f s after start, peak memory at %.0f s; %d round(s), the runs "
       "taking turns (reversed every other round)\n",
       o.restFrom, o.restTo, o.memoryAt, o.rounds);
+  // How far apart the screens are, beside how far each run's screen is from its own.
+  for (size_t a = 0; a < o.references.size(); ++a)
+    for (size_t b = a + 1; b < o.references.size(); ++b)
+      std::printf(
+          "screens %s and %s: %d cells apart\n", o.references[a].name.c_str(),
+          o.references[b].name.c_str(),
+          benchrest::CellsApart(o.references[a].cells, o.references[b].cells, kCellThreshold));
   std::vector<std::vector<Result>> results(o.runs.size());
   bool failed = false;
   for (int round = 0; round < o.rounds; ++round) {
@@ -579,23 +589,28 @@ int main(int argc, char** argv) {
                 median(i, &Result::peakMb), median(i, &Result::cpu), range(i, &Result::cpu).c_str(),
                 still ? "yes" : "no");
   }
-  bool peers = false;
-  for (size_t p = 0; p < o.runs.size(); ++p) {
-    if (!o.runs[p].peer) continue;
-    if (!peers)
-      std::printf(
-          "\nagainst the peers: first picture and peak memory as ratios (run / peer); "
-          "CPU as the difference in points of a core (a peer's 0 has no ratio)\n"
-          "| run | peer | first picture | peak memory | CPU at rest |\n"
-          "|---|---|---|---|---|\n");
-    peers = true;
+  std::vector<size_t> peers;
+  for (size_t p = 0; p < o.runs.size(); ++p)
+    if (o.runs[p].peer) peers.push_back(p);
+  if (!peers.empty()) {
+    std::printf(
+        "\nagainst the peers: first picture and peak memory as ratios (run / peer); CPU as the "
+        "difference in points of a core (a peer's 0 has no ratio)\n| run |");
+    for (const char* what : {"first picture", "peak memory", "CPU"})
+      for (size_t p : peers) std::printf(" %s / %s |", what, o.runs[p].name.c_str());
+    std::printf("\n|---|");
+    for (size_t k = 0; k < 3 * peers.size(); ++k) std::printf("---|");
+    std::printf("\n");
     for (size_t i = 0; i < o.runs.size(); ++i) {
       if (o.runs[i].peer) continue;
-      std::printf("| %s | %s | x%.2f | x%.2f | %+.1f points |\n", o.runs[i].name.c_str(),
-                  o.runs[p].name.c_str(),
-                  median(i, &Result::pictureMs) / median(p, &Result::pictureMs),
-                  median(i, &Result::peakMb) / median(p, &Result::peakMb),
-                  median(i, &Result::cpu) - median(p, &Result::cpu));
+      std::printf("| %s |", o.runs[i].name.c_str());
+      for (size_t p : peers)
+        std::printf(" x%.2f |", median(i, &Result::pictureMs) / median(p, &Result::pictureMs));
+      for (size_t p : peers)
+        std::printf(" x%.2f |", median(i, &Result::peakMb) / median(p, &Result::peakMb));
+      for (size_t p : peers)
+        std::printf(" %+.1f |", median(i, &Result::cpu) - median(p, &Result::cpu));
+      std::printf("\n");
     }
   }
   return 0;
