@@ -10,7 +10,8 @@
 //     pictures (shrunk to a grid of cells, so size and renderer do not matter: the fewest
 //     cells apart, at most --max-apart); with --shots,
 //     that picture kept as DIR/<run>-<round>.png.
-// Runs take turns, in reverse order every other round; a summary gives the medians and the
+// Each program is started once to its first picture before the rounds (not counted). Runs take
+// turns, in reverse order every other round; a summary gives the medians and the
 // ratios against the runs marked --peer. Exit status 1 when any run measured nothing (no window,
 // no picture, the process ended early, a click failed, another screen than expected), 2 for
 // bad options.
@@ -343,6 +344,7 @@ std::string Nearest(const Options& o, const Picture& p, int& apart) {
   return best;
 }
 
+// Round 0 is the warm-up: the program only started to its first picture.
 Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
   Result r;
   if (!run.setup.empty() && !RunQuietly({"/bin/sh", "-c", run.setup})) {
@@ -379,9 +381,10 @@ Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
       if (window != 0 && r.mappedMs < 0) r.mappedMs = now * 1000;
       if (window == 0 && now > o.windowTimeout) fail("no window appeared");
     } else if (r.pictureMs < 0) {
-      if (!benchrest::IsPlain(screen.Grab(window)))
+      if (!benchrest::IsPlain(screen.Grab(window))) {
         r.pictureMs = Seconds(t0) * 1000;
-      else if (now > o.windowTimeout)
+        if (round == 0) break;
+      } else if (now > o.windowTimeout)
         fail("the window showed only one colour");
     } else if (nextClick < run.clicks.size() && now >= run.clicks[nextClick].at) {
       const Click& c = run.clicks[nextClick++];
@@ -404,7 +407,7 @@ Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
       if (!c0 || atRest.pixels.empty()) fail("cannot read its CPU time or its window");
       if (!o.shots.empty())
         SavePng(o.shots + "/" + run.name + "-" + std::to_string(round) + ".png", atRest);
-      if (!o.references.empty()) r.screen = Nearest(o, atRest, r.apart);
+      if (!run.expect.empty()) r.screen = Nearest(o, atRest, r.apart);
       if (!run.expect.empty() && (r.screen != run.expect || r.apart > o.maxApart))
         fail("the screen at rest is not " + run.expect + ": nearest " + r.screen + ", " +
              std::to_string(r.apart) + " cells apart");
@@ -431,8 +434,10 @@ Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
 }
 
 double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
+  const size_t m = v.size() / 2;
+  return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 int Usage() {
@@ -515,7 +520,8 @@ bool Parse(int argc, char** argv, Options& o) {
 
 void PrintResult(int round, const Run& run, const Result& r) {
   if (!r.problem.empty()) {
-    std::printf("round %d  %-22s FAILED: %s\n", round, run.name.c_str(), r.problem.c_str());
+    std::printf("%s %d  %-22s FAILED: %s\n", round == 0 ? "warm-up" : "round", round,
+                run.name.c_str(), r.problem.c_str());
   } else {
     std::printf(
         "round %d  %-22s mapped %6.0f ms  picture %6.0f ms  peak %6.1f MB  CPU %5.1f %% "
@@ -552,7 +558,16 @@ int main(int argc, char** argv) {
           benchrest::CellsApart(o.references[a].cells, o.references[b].cells, kCellThreshold));
   std::vector<std::vector<Result>> results(o.runs.size());
   bool failed = false;
-  for (int round = 0; round < o.rounds; ++round) {
+  // Each program once to its first picture first, so no round meets caches the others have
+  // filled (fonts, libraries) cold.
+  for (const Run& run : o.runs) {
+    const Result r = Measure(o, screen, run, 0);
+    if (!r.problem.empty()) {
+      PrintResult(0, run, r);
+      failed = true;
+    }
+  }
+  for (int round = 0; round < o.rounds && !failed; ++round) {
     for (size_t k = 0; k < o.runs.size(); ++k) {
       const size_t i = round % 2 == 0 ? k : o.runs.size() - 1 - k;
       Result r = Measure(o, screen, o.runs[i], round + 1);
@@ -570,24 +585,25 @@ int main(int argc, char** argv) {
     for (const Result& r : results[i]) v.push_back(r.*field);
     return Median(v);
   };
-  auto range = [&](size_t i, double Result::*field) {
+  auto range = [&](size_t i, double Result::*field, int digits) {
     double lo = 1e300, hi = -1e300;
     for (const Result& r : results[i]) lo = std::min(lo, r.*field), hi = std::max(hi, r.*field);
     char s[48];
-    std::snprintf(s, sizeof s, "%.1f-%.1f", lo, hi);
+    std::snprintf(s, sizeof s, digits == 0 ? "%.0f-%.0f" : "%.1f-%.1f", lo, hi);
     return std::string(s);
   };
-  std::printf("\nmedians of %d round(s)\n", o.rounds);
+  std::printf("\nmedians of %d round(s) (ranges in parentheses)\n", o.rounds);
   std::printf(
-      "| run | window mapped | first picture | peak memory | CPU at rest (%% of a core; "
-      "range) | picture still |\n|---|---|---|---|---|---|\n");
+      "| run | window mapped | first picture (ms) | peak memory (MB) | CPU at rest (%% of a core) "
+      "| picture still |\n|---|---|---|---|---|---|\n");
   for (size_t i = 0; i < o.runs.size(); ++i) {
     const bool still =
         std::all_of(results[i].begin(), results[i].end(), [](const Result& r) { return r.still; });
-    std::printf("| %s | %.0f ms | %.0f ms | %.1f MB | %.1f (%s) | %s |\n", o.runs[i].name.c_str(),
-                median(i, &Result::mappedMs), median(i, &Result::pictureMs),
-                median(i, &Result::peakMb), median(i, &Result::cpu), range(i, &Result::cpu).c_str(),
-                still ? "yes" : "no");
+    std::printf("| %s | %.0f ms | %.0f (%s) | %.1f (%s) | %.1f (%s) | %s |\n",
+                o.runs[i].name.c_str(), median(i, &Result::mappedMs), median(i, &Result::pictureMs),
+                range(i, &Result::pictureMs, 0).c_str(), median(i, &Result::peakMb),
+                range(i, &Result::peakMb, 1).c_str(), median(i, &Result::cpu),
+                range(i, &Result::cpu, 1).c_str(), still ? "yes" : "no");
   }
   std::vector<size_t> peers;
   for (size_t p = 0; p < o.runs.size(); ++p)
