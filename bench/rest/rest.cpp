@@ -9,7 +9,7 @@
 //   - with --expect, the screen the rest window starts on: the nearest of the --reference
 //     pictures (shrunk to a grid of cells, so size and renderer do not matter: the fewest
 //     cells apart, at most --max-apart); with --shots,
-//     that picture kept as DIR/<run>-<round>.png.
+//     that picture kept as DIR/<run>-<round>.png, the first picture as <run>-<round>-first.png.
 // Each program is started once to its first picture before the rounds (not counted). Runs take
 // turns, in reverse order every other round; a summary gives the medians and the
 // ratios against the runs marked --peer. Exit status 1 when any run measured nothing (no window,
@@ -381,8 +381,11 @@ Result Measure(const Options& o, XWindows& screen, const Run& run, int round) {
       if (window != 0 && r.mappedMs < 0) r.mappedMs = now * 1000;
       if (window == 0 && now > o.windowTimeout) fail("no window appeared");
     } else if (r.pictureMs < 0) {
-      if (!benchrest::IsPlain(screen.Grab(window))) {
+      const Picture first = screen.Grab(window);
+      if (!benchrest::IsPlain(first)) {
         r.pictureMs = Seconds(t0) * 1000;
+        if (!o.shots.empty() && round > 0)
+          SavePng(o.shots + "/" + run.name + "-" + std::to_string(round) + "-first.png", first);
         if (round == 0) break;
       } else if (now > o.windowTimeout)
         fail("the window showed only one colour");
