@@ -476,15 +476,15 @@ bool Parse(int argc, char** argv, Options& o) {
     } else if (a == "--rest" && number(i, o.restFrom) && number(i, o.restTo) &&
                o.restTo > o.restFrom) {
     } else if (a == "--reference" && i + 1 < argc) {
-      const std::string spec = argv[++i];
-      const size_t eq = spec.find('=');
+      const std::string named = argv[++i];
+      const size_t eq = named.find('=');
       Picture p;
-      if (eq == std::string::npos || !LoadPng(spec.substr(eq + 1), p)) {
+      if (eq == std::string::npos || !LoadPng(named.substr(eq + 1), p)) {
         std::fprintf(stderr, "zorvan_bench_rest: --reference %s: not NAME=FILE.png of a PNG\n",
-                     spec.c_str());
+                     named.c_str());
         return false;
       }
-      o.references.push_back({spec.substr(0, eq), benchrest::Cells(p, kCols, kRows)});
+      o.references.push_back({named.substr(0, eq), benchrest::Cells(p, kCols, kRows)});
     } else if (a == "--shots" && i + 1 < argc) {
       o.shots = argv[++i];
     } else if (a == "--peer") {
