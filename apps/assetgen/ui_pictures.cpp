@@ -444,14 +444,20 @@ Canvas Failed() {
   return c;
 }
 
-Canvas AppIcon() {
-  Canvas c(256, 256);
+// The app's icon, `size` pixels square: a tube with balls on the dark rounded square. A maskable
+// icon (the system cuts its own shape out of it) fills the whole square and keeps the tube and
+// ball inside the middle 80 %, where every such shape leaves them.
+Canvas AppIcon(int size, bool maskable) {
+  Canvas c(size, size);
+  const float k = static_cast<float>(size) / 256;
+  const float inner = maskable ? 0.8f * k : k;
   const Rgba top = Hex(0x2C3650), bottom = Hex(0x141A28);
-  c.Paint([](P p) { return RoundedBox(p, 124, 124, 48) <= 0; },
-          [&](P p) { return Mix(bottom, top, SmoothStep(-128, 128, p.y)); });
-  const float scale = 0.4f;
-  const float lifted = PaintTubes(c, {-42, 42}, -24, scale, {{0, 1}, {4, 2, 2}});
-  PaintBallAt(c, {-42, lifted}, 48 * scale, 2);
+  c.Paint([&](P p) { return maskable || RoundedBox(p, 124 * k, 124 * k, 48 * k) <= 0; },
+          [&](P p) { return Mix(bottom, top, SmoothStep(-128 * k, 128 * k, p.y)); });
+  const float scale = 0.4f * inner;
+  const float lifted =
+      PaintTubes(c, {-42 * inner, 42 * inner}, -24 * inner, scale, {{0, 1}, {4, 2, 2}});
+  PaintBallAt(c, {-42 * inner, lifted}, 48 * scale, 2);
   return c;
 }
 
@@ -493,7 +499,11 @@ std::vector<Picture> PaintUiPictures() {
   add("win_effect", WinEffect());
   add("tutorial", Tutorial());
   add("failed", Failed());
-  add("app_icon", AppIcon());
+  add("app_icon", AppIcon(256, false));
+  // The installed web app's icons.
+  add("app_icon_small", AppIcon(192, false));
+  add("app_icon_large", AppIcon(512, false));
+  add("app_icon_maskable", AppIcon(512, true));
   add("logo", Logo());
   return out;
 }

@@ -63,7 +63,9 @@ target_link_options(zorvan PRIVATE
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file *.solutions.json" ${pars_preload} ${font_preload})
+  "SHELL:--exclude-file *.solutions.json"
+  # The installed app's icons are the page's files, not the game's.
+  "SHELL:--exclude-file */app_icon_*.png" ${pars_preload} ${font_preload})
 # The data package follows the assets.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
 set_property(TARGET zorvan APPEND PROPERTY LINK_DEPENDS ${web_assets} ${pars_files} ${font_files})
@@ -76,11 +78,17 @@ foreach(f IN LISTS page_files)
     DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/page/${f}")
   list(APPEND page_outputs "${site}/${f}")
 endforeach()
-add_custom_command(OUTPUT "${site}/icon.png"
-  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/sprites/ui/app_icon.png"
-    "${site}/icon.png"
-  DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/ui/app_icon.png")
-list(APPEND page_outputs "${site}/icon.png")
+# The page's icon, and the installed app's (the manifest's: 192 and 512 pixels, one maskable).
+foreach(icon IN ITEMS "icon.png=app_icon.png" "icon-192.png=app_icon_small.png"
+                      "icon-512.png=app_icon_large.png" "icon-maskable-512.png=app_icon_maskable.png")
+  string(REPLACE "=" ";" pair "${icon}")
+  list(GET pair 0 to)
+  list(GET pair 1 from)
+  add_custom_command(OUTPUT "${site}/${to}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/sprites/ui/${from}" "${site}/${to}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/ui/${from}")
+  list(APPEND page_outputs "${site}/${to}")
+endforeach()
 add_custom_command(OUTPUT "${site}/sw.js"
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/page/sw.js.in
     -P "${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake"
