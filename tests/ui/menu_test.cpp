@@ -77,7 +77,7 @@ TEST_F(MenuTest, TilesFollowTheStoredProgressAndOnlyOpenOnesLoadTheirLevel) {
 
 // A locked tile answers a tap with its shake (none when less motion is asked for) and one soft
 // knock (none with the sound off), and still loads nothing; the open tile neither shakes nor
-// knocks and loads its level as before.
+// knocks: it clicks as a button does and loads its level as before.
 TEST_F(MenuTest, ALockedTileShakesAndKnocksOnceWhereTheOpenTileLoads) {
   struct Case {
     const char* name;
@@ -119,6 +119,7 @@ TEST_F(MenuTest, ALockedTileShakesAndKnocksOnceWhereTheOpenTileLoads) {
   engine::Audio().ClearPlayed();
   ASSERT_TRUE(TapObject(*Tile(1).GetObject()));
   EXPECT_EQ(engine::Audio().CountPlayed("locked"), 0u);
+  EXPECT_EQ(engine::Audio().CountPlayed("click"), 1u) << "it clicks as a button does";
   EXPECT_EQ(Tile(1).GetComponent<engine::Animator>()->CurrentState(), "");
   EXPECT_TRUE(Zorvan_SharedUIManager::LoadingPanel()->Showing()) << "the open tile loads";
 }

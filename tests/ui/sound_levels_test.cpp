@@ -42,9 +42,9 @@ double HeardDb(const engine::AudioClip& clip, float volume) {
 
 class SoundLevelsTest : public ScreensTest {};
 
-// A walk that hears a button, a locked tile and a won level, each sound as the game plays it:
-// a button's click is within 6 dB of a ball landing, the locked tile's knock is softer than
-// the landing but not lost under it, and nothing the board plays is far from it.
+// A walk that hears a button, a locked tile, a dialog's button and a won level, each sound as the
+// game plays it: a button's click is within 6 dB of a ball landing, the locked tile's knock is
+// softer than the landing but not lost under it, and nothing the board plays is far from it.
 TEST_F(SoundLevelsTest, ClicksAndKnocksAreHeardNearABallDrop) {
   Open("Zorvan_MainMenu");
   engine::Audio().ClearPlayed();
@@ -54,6 +54,12 @@ TEST_F(SoundLevelsTest, ClicksAndKnocksAreHeardNearABallDrop) {
   ASSERT_TRUE(TapObject(*levels->Tiles().at(1)->GetObject()));  // level 2, locked
   auto heard = engine::Audio().TakePlayed();
   OpenGame(GameMode::Easy, MakeLevel({{0, 0, 0}, {0}}, 1));
+  ASSERT_TRUE(Press("Menu"));
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
+  engine::Audio().ClearPlayed();
+  ASSERT_TRUE(Press("No"));
+  EXPECT_EQ(engine::Audio().CountPlayed("click"), 1u) << "the dialog's buttons click too";
+  ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
   autoplay::TapHolder(*Zorvan_LevelManager::Instance(), 1);
   autoplay::TapHolder(*Zorvan_LevelManager::Instance(), 0);
   eng.RunFor(3);  // the landing, the completion, the win and the holders flying off

@@ -13,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/world/animator.h"
+#include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/panels/Zorvan_GridLayout.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
@@ -25,6 +26,7 @@ void Zorvan_LevelTileUI::Visit(engine::FieldVisitor& v) {
   v("_lockMark", _lockMark);
   v("_fillImg", _fillImg);
   v("_starsTxt", _starsTxt);
+  v("_clickSound", _clickSound);
   v("_lockedSound", _lockedSound);
   v("_lockedVolume", _lockedVolume);
 }
@@ -51,6 +53,10 @@ void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
 
 void Zorvan_LevelTileUI::OnPointerClick() {
   if (Clicked.HasSubscribers()) Clicked.Raise(this);
+}
+
+void Zorvan_LevelTileUI::Accept() {
+  Zorvan_ClickAction::PlayClick(_clickSound);
 }
 
 void Zorvan_LevelTileUI::Refuse() {
@@ -107,6 +113,7 @@ void Zorvan_LevelsPanel::LevelTileUIOnClicked(Zorvan_LevelTileUI* tileUI) {
     tileUI->Refuse();
     return;
   }
+  tileUI->Accept();
   MyGame::Zorvan_GameManager::LoadGam1({_gameMode, tileUI->MViewModel().Level}, true, 0.2f);
   AdService::Call([](MediationHandlerZV& ad) { ad.ShowInterstitial(); });
 }

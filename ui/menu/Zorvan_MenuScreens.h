@@ -32,6 +32,8 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   void MViewModel(ViewModel v);
   // The pointer-click handler: raises Clicked.
   void OnPointerClick() override;
+  // A tap the tile takes: `_clickSound`, a button's click.
+  void Accept();
   // A tap the tile refuses: its "Shake" state (left out when the player asked for less motion)
   // and `_lockedSound` at `_lockedVolume`, while the sound switch is on.
   void Refuse();
@@ -43,6 +45,7 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   engine::Ref<engine::Image> _fillImg;
   // The stars earned, as three star signs filled or hollow; hidden before the first star.
   engine::Ref<engine::Text> _starsTxt;
+  std::shared_ptr<const engine::AudioClip> _clickSound;
   std::shared_ptr<const engine::AudioClip> _lockedSound;
   float _lockedVolume = 0.5f;  // 0 ... 1
   ViewModel _mViewModel;
