@@ -36,6 +36,18 @@ std::string ShakeClip() {
          pos + "]}\n";
 }
 
+// A level tile that refuses a tap jiggles sideways (reference pixels), dying away over 0.36 s.
+std::string TileShakeClip() {
+  const float times[] = {0, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.36f};
+  const float shifts[] = {0, 16, -16, 11, -11, 6, -6, 0};
+  std::string pos;
+  for (int i = 0; i < 8; ++i) {
+    pos += std::string(i ? ",\n   " : "") + "{\"time\": " + Num(times[i]) + ", \"value\": [" +
+           Num(shifts[i]) + ", 0]}";
+  }
+  return "{\"duration\": 0.36, \"loop\": false,\n \"position\": [" + pos + "]}\n";
+}
+
 // One track of two keys; the second eased.
 std::string Track(const char* name, float t, float from, float to, const char* ease) {
   return std::string(" \"") + name + "\": [{\"time\": 0, \"value\": " + Num(from) +
@@ -61,6 +73,7 @@ std::vector<ClipFile> WriteClips() {
   return {{"anim/Scaleup.json", ScaleClip(1, kPickedScale)},
           {"anim/Scaledown.json", ScaleClip(kPickedScale, 1)},
           {"anim/Shake.json", ShakeClip()},
+          {"anim/TileShake.json", TileShakeClip()},
           {"anim/PanelShow.json",
            Clip(kShowSeconds, {Track("scale", kShowSeconds, kPanelSmall, 1, "outBack"),
                                Track("alpha", 0.15f, 0, 1, "out")})},

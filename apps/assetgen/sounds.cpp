@@ -58,7 +58,8 @@ void Finish(std::vector<float>& s, float loudness) {
 }
 
 // Loudness levels, quietest to loudest.
-constexpr float kClickLevel = 0.10f;
+constexpr float kLockedLevel = 0.10f;
+constexpr float kClickLevel = 0.13f;
 constexpr float kWhooshLevel = 0.13f;
 constexpr float kTapLevel = 0.16f;  // pop and put
 constexpr float kCompleteLevel = 0.21f;
@@ -174,12 +175,33 @@ std::vector<float> Click() {
   return s;
 }
 
+// A locked level refuses a tap: two soft, low knocks, the second lower, 0.16 s.
+std::vector<float> Locked() {
+  auto s = Silence(0.16f);
+  const float starts[] = {0.0f, 0.075f};
+  const float freqs[] = {220.0f, 175.0f};
+  for (int k = 0; k < 2; ++k) {
+    double phase = 0;
+    for (auto i = static_cast<size_t>(starts[k] * kSampleRate); i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kSampleRate - starts[k];
+      const float freq = freqs[k] * (1 + 0.3f * std::exp(-t / 0.01f));
+      s[i] +=
+          std::exp(-t / 0.022f) * std::min(1.0f, t / 0.003f) *
+          (std::sin(static_cast<float>(phase)) + 0.25f * std::sin(2 * static_cast<float>(phase)));
+      phase += kTwoPi * freq / kSampleRate;
+    }
+  }
+  Finish(s, kLockedLevel);
+  return s;
+}
+
 }  // namespace
 
 std::vector<Sound> SynthesiseSounds() {
   return {{"sounds/pop.wav", Pop()},           {"sounds/put.wav", Put()},
           {"sounds/complete.wav", Complete()}, {"sounds/win.wav", Win()},
-          {"sounds/whoosh.wav", Whoosh()},     {"sounds/click.wav", Click()}};
+          {"sounds/whoosh.wav", Whoosh()},     {"sounds/click.wav", Click()},
+          {"sounds/locked.wav", Locked()}};
 }
 
 }  // namespace assetgen

@@ -13,7 +13,8 @@ struct Sound {
 };
 
 // pop (a ball lifts or sinks back), put (a ball lands), complete (a tube is completed),
-// win (the level is won), whoosh (a tube flies off), click (a button is pressed).
+// win (the level is won), whoosh (a tube flies off), click (a button is pressed), locked (a
+// locked level refuses a tap).
 std::vector<Sound> SynthesiseSounds();
 
 }  // namespace assetgen

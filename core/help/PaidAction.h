@@ -5,7 +5,7 @@
 // the confirmation goes or the reward is reported.
 //
 //   PaidActions::Offer({.title = "Hint", .coinsMessage = "Use {} coins to see the best move?",
-//                       .videoMessage = "Watch Video to see the best move", .price = 25,
+//                       .videoMessage = "Watch a video to see the best move.", .price = 25,
 //                       .grant = GiveHint},
 //                      Game::ConfirmInPopUp);
 #include <functional>

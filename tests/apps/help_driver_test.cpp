@@ -202,8 +202,8 @@ TEST(HelpDriver, TheHelpCommandsAndTheirState) {
   EXPECT_EQ(s["coins"], 35);
   d.Answer("wait 1");
   EXPECT_TRUE(StartsWith(d.Answer("booster"),
-                         "ok booster: dialog \"Extra Tube\": \"Watch Video "
-                         "for an extra empty tube\" (buttons \"No\", "
+                         "ok booster: dialog \"Extra tube\": \"Watch a video "
+                         "for an extra empty tube.\" (buttons \"No\", "
                          "\"Yes\")"));
   ASSERT_TRUE(StartsWith(d.Answer("press No"), "ok"));
   d.Answer("setting coins 50");

@@ -71,7 +71,7 @@ TEST_F(HelpScreensTest, AHintIsPaidOnceWithCoinsOrElseByAWatchedVideo) {
 
   // 5 coins: the video pays; nothing until its reward, and the reward grants once.
   Ask("Hint");
-  EXPECT_EQ(Texts(PopUp()), "Hint / Watch Video to see the best move [No] [Yes]");
+  EXPECT_EQ(Texts(PopUp()), "Hint / Watch a video to see the best move. [No] [Yes]");
   ads.rewardedReady = true;
   YesTwice();
   EXPECT_EQ(ads.Count("ShowRewardedVideo"), 1) << "one Yes counts";
@@ -144,7 +144,7 @@ TEST_F(HelpScreensTest, TheExtraTubeIsBoughtOncePerLevel) {
   auto* tube = Find("Tube")->GetComponent<engine::Button>();
   EXPECT_TRUE(tube->IsInteractable());
   Ask("Tube");
-  EXPECT_EQ(Texts(PopUp()), "Extra Tube / Use 50 coins for an extra empty tube? [No] [Yes]");
+  EXPECT_EQ(Texts(PopUp()), "Extra tube / Use 50 coins for an extra empty tube? [No] [Yes]");
   const size_t holders = Level().Holders().size();
   YesTwice();
   EXPECT_EQ(Coins(), 70);
@@ -209,7 +209,7 @@ TEST_F(HelpScreensTest, TheSettingsPanelSwitchesAndSellsBallLooks) {
   ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Hide));
   ASSERT_TRUE(Press("Flat \u00b7 200"));
   ASSERT_TRUE(Settle(&PopUp(), Zorvan_ShowState::Show));
-  EXPECT_EQ(Texts(PopUp()), "Ball Look / Use 200 coins to unlock the Flat balls? [No] [Yes]");
+  EXPECT_EQ(Texts(PopUp()), "Ball look / Use 200 coins to unlock the Flat balls? [No] [Yes]");
   YesTwice();
   EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), 50);
   EXPECT_EQ(TextOf("Look1 Label"), "Flat \u2713");

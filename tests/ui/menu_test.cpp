@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/audio/Zorvan_AudioManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/device.h"
+#include "platform/base/reduce_motion.h"
 #include "platform/ui/ui_query.h"
+#include "platform/world/animator.h"
+#include "platform/world/audio.h"
 #include "support/screens_fixture.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 
@@ -69,6 +73,105 @@ TEST_F(MenuTest, TilesFollowTheStoredProgressAndOnlyOpenOnesLoadTheirLevel) {
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->GameMode(), GameMode::Normal);
   EXPECT_EQ(level->Level().no, 6);
+}
+
+// A locked tile answers a tap with its shake (none when less motion is asked for) and one soft
+// knock (none with the sound off), and still loads nothing; the open tile neither shakes nor
+// knocks: it clicks as a button does and loads its level as before.
+TEST_F(MenuTest, ALockedTileShakesAndKnocksOnceWhereTheOpenTileLoads) {
+  struct Case {
+    const char* name;
+    bool reduceMotion, sound;
+    bool shakes;
+    size_t knocks;
+  } cases[] = {{"as shipped", false, true, true, 1},
+               {"less motion", true, true, false, 1},
+               {"sound off", false, false, true, 0}};
+  Open("Zorvan_MainMenu");
+  ASSERT_TRUE(Press("Play"));
+  ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Show));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SetReduceMotion(c.reduceMotion);
+    Zorvan_AudioManager::IsSoundEnable(c.sound);
+    auto* shake = Tile(3).GetComponent<engine::Animator>();
+    ASSERT_NE(shake, nullptr);
+    eng.Step(60);  // the last case's shake has ended
+    engine::Audio().ClearPlayed();
+    const engine::Vec3 rest = Tile(3).GetObject()->LocalPosition();
+    ASSERT_TRUE(TapObject(*Tile(3).GetObject()));
+    EXPECT_EQ(shake->IsInState("Shake") && !shake->CurrentStateEnded(), c.shakes);
+    EXPECT_EQ(engine::Audio().CountPlayed("locked"), c.knocks);
+    for (const engine::PlayedSound& p : engine::Audio().Played()) {
+      EXPECT_EQ(p.clip, "locked");
+      EXPECT_FLOAT_EQ(p.volume, 0.5f);
+    }
+    eng.Step(3);
+    EXPECT_EQ(Tile(3).GetObject()->LocalPosition().x != rest.x, c.shakes) << "it moves";
+    eng.Step(60);
+    EXPECT_FLOAT_EQ(Tile(3).GetObject()->LocalPosition().x, rest.x) << "and comes back";
+    EXPECT_EQ(engine::Audio().CountPlayed("locked"), c.knocks) << "one knock a tap";
+    EXPECT_EQ(eng.ActiveSceneName(), "Zorvan_MainMenu");
+    EXPECT_FALSE(Zorvan_SharedUIManager::LoadingPanel()->Showing());
+  }
+  engine::SetReduceMotion(false);
+  Zorvan_AudioManager::IsSoundEnable(true);
+  engine::Audio().ClearPlayed();
+  ASSERT_TRUE(TapObject(*Tile(1).GetObject()));
+  EXPECT_EQ(engine::Audio().CountPlayed("locked"), 0u);
+  EXPECT_EQ(engine::Audio().CountPlayed("click"), 1u) << "it clicks as a button does";
+  EXPECT_EQ(Tile(1).GetComponent<engine::Animator>()->CurrentState(), "");
+  EXPECT_TRUE(Zorvan_SharedUIManager::LoadingPanel()->Showing()) << "the open tile loads";
+}
+
+// The levels panel's title names the mode it shows, whichever way it was opened.
+TEST_F(MenuTest, TheLevelsPanelIsTitledWithItsMode) {
+  Open("Zorvan_MainMenu");
+  for (const char* mode : {"Normal", "Hard", "Easy"}) {
+    ASSERT_TRUE(Press(mode));
+    ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Show));
+    EXPECT_EQ(TextOf("levelsTitle"), mode);
+    ASSERT_TRUE(Press("Back"));
+    ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Hide));
+  }
+  Zorvan_PrefManager::SetInt("Easy_Level_Complete", 3);
+  ASSERT_TRUE(Press("Play"));
+  ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Show));
+  EXPECT_EQ(TextOf("levelsTitle"), "Easy");
+}
+
+// Play opens the first mode that has a level left to finish, and Hard, the last, once every
+// mode is finished.
+TEST_F(MenuTest, PlayOpensTheFirstModeWithLevelsLeft) {
+  Open("Zorvan_MainMenu");
+  auto all = [](GameMode m) {
+    return static_cast<int>(Zorvan_ResourceManager::GetLevels(m).size());
+  };
+  struct Case {
+    const char* name;
+    int easy, normal, hard;
+    GameMode opens;
+  } cases[] = {
+      {"none finished", 0, 0, 0, GameMode::Easy},
+      {"Easy nearly finished, Normal begun", all(GameMode::Easy) - 1, 4, 0, GameMode::Easy},
+      {"Easy finished", all(GameMode::Easy), 0, 0, GameMode::Normal},
+      {"Easy and Normal finished", all(GameMode::Easy), all(GameMode::Normal), 7, GameMode::Hard},
+      {"all finished", all(GameMode::Easy), all(GameMode::Normal), all(GameMode::Hard),
+       GameMode::Hard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Zorvan_PrefManager::SetInt("Easy_Level_Complete", c.easy);
+    Zorvan_PrefManager::SetInt("Normal_Level_Complete", c.normal);
+    Zorvan_PrefManager::SetInt("Hard_Level_Complete", c.hard);
+    EXPECT_EQ(MainMenu::Zorvan_MenuPanel::FirstModeWithLevelsLeft(), c.opens);
+    ASSERT_TRUE(Press("Play"));
+    ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Show));
+    EXPECT_EQ(Levels().GameMode(), c.opens);
+    EXPECT_EQ(TextOf("levelsTitle"), GameModeName(c.opens));
+    ASSERT_TRUE(Press("Back"));
+    ASSERT_TRUE(Settle(&Levels(), Zorvan_ShowState::Hide));
+  }
 }
 
 TEST_F(MenuTest, TheOpenTileIsScrolledIntoViewFarDownTheList) {

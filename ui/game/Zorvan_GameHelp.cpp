@@ -114,7 +114,7 @@ void Zorvan_GamePlayPanel::OnClickHint() {
   }
   PaidActions::Offer({.title = "Hint",
                       .coinsMessage = "Use {} coins to see the best move?",
-                      .videoMessage = "Watch Video to see the best move",
+                      .videoMessage = "Watch a video to see the best move.",
                       .price = Zorvan_GameSettings::Help().hintPrice,
                       .grant = GiveHint},
                      Game::ConfirmInPopUp);
@@ -123,9 +123,9 @@ void Zorvan_GamePlayPanel::OnClickHint() {
 void Zorvan_GamePlayPanel::OnClickBooster() {
   const Zorvan_LevelManager* level = PlayingLevel();
   if (level == nullptr || !level->CanAddExtraHolder()) return;
-  PaidActions::Offer({.title = "Extra Tube",
+  PaidActions::Offer({.title = "Extra tube",
                       .coinsMessage = "Use {} coins for an extra empty tube?",
-                      .videoMessage = "Watch Video for an extra empty tube",
+                      .videoMessage = "Watch a video for an extra empty tube.",
                       .price = Zorvan_GameSettings::Help().extraHolderPrice,
                       .grant = GiveExtraHolder},
                      Game::ConfirmInPopUp);

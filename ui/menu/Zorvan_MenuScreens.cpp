@@ -3,13 +3,17 @@
 #include <string>
 
 #include "ads/api/AdService.h"
+#include "core/board/BoardSound.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/device.h"
 #include "platform/base/log.h"
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/world/animator.h"
+#include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/panels/Zorvan_GridLayout.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
@@ -22,6 +26,9 @@ void Zorvan_LevelTileUI::Visit(engine::FieldVisitor& v) {
   v("_lockMark", _lockMark);
   v("_fillImg", _fillImg);
   v("_starsTxt", _starsTxt);
+  v("_clickSound", _clickSound);
+  v("_lockedSound", _lockedSound);
+  v("_lockedVolume", _lockedVolume);
 }
 
 void Zorvan_LevelTileUI::MViewModel(ViewModel v) {
@@ -48,16 +55,28 @@ void Zorvan_LevelTileUI::OnPointerClick() {
   if (Clicked.HasSubscribers()) Clicked.Raise(this);
 }
 
+void Zorvan_LevelTileUI::Accept() {
+  Zorvan_ClickAction::PlayClick(_clickSound);
+}
+
+void Zorvan_LevelTileUI::Refuse() {
+  auto* anim = GetComponent<engine::Animator>();
+  if (anim != nullptr && !engine::ReduceMotion()) anim->Play("Shake");
+  board::PlayClipIfCan(_lockedSound, _lockedVolume);
+}
+
 // --- levels panel ---
 
 void Zorvan_LevelsPanel::Visit(engine::FieldVisitor& v) {
   Zorvan_ShowHidable::Visit(v);
   v("_tileTemplate", _tileTemplate);
   v("_content", _content);
+  v("_titleTxt", _titleTxt);
 }
 
 void Zorvan_LevelsPanel::GameMode(::GameMode m) {
   _gameMode = m;
+  if (_titleTxt) _titleTxt->SetText(std::string(GameModeName(m)));
   const std::vector<Level>& levels = Zorvan_ResourceManager::GetLevels(m);
   for (size_t i = 0; i < levels.size(); ++i) {
     const Level& L = levels[i];
@@ -90,7 +109,11 @@ void Zorvan_LevelsPanel::GameMode(::GameMode m) {
 }
 
 void Zorvan_LevelsPanel::LevelTileUIOnClicked(Zorvan_LevelTileUI* tileUI) {
-  if (tileUI->MViewModel().Locked) return;
+  if (tileUI->MViewModel().Locked) {
+    tileUI->Refuse();
+    return;
+  }
+  tileUI->Accept();
   MyGame::Zorvan_GameManager::LoadGam1({_gameMode, tileUI->MViewModel().Level}, true, 0.2f);
   AdService::Call([](MediationHandlerZV& ad) { ad.ShowInterstitial(); });
 }
@@ -133,7 +156,16 @@ void Zorvan_MenuPanel::OnStart() {
   AdService::Call([](MediationHandlerZV& ad) { ad.LoadInterstitial(); });
 }
 
+::GameMode Zorvan_MenuPanel::FirstModeWithLevelsLeft() {
+  for (::GameMode m : {::GameMode::Easy, ::GameMode::Normal}) {
+    const auto total = static_cast<int>(Zorvan_ResourceManager::GetLevels(m).size());
+    if (Zorvan_ResourceManager::GetCompletedLevel(m) < total) return m;
+  }
+  return ::GameMode::Hard;
+}
+
 void Zorvan_MenuPanel::OnClickPlay() {
+  mode = static_cast<int32_t>(FirstModeWithLevelsLeft());
   auto* levels = Zorvan_UIManager::Instance()->LevelsPanel();
   levels->GameMode(static_cast<::GameMode>(mode));
   levels->Show(true, nullptr);

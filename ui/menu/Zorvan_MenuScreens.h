@@ -2,7 +2,9 @@
 // The menu scene: the menu panel (play, privacy, exit), the game-mode panel (one button per
 // mode) and the levels panel, which fills itself with one tile per level of the chosen mode,
 // marked completed, open or locked from the stored progress. A tap on an open tile opens that
-// level behind a slow loading panel and asks for an interstitial.
+// level behind a slow loading panel and asks for an interstitial; a locked tile shakes and
+// knocks softly.
+#include <memory>
 #include <vector>
 
 #include "core/levels/LevelData.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/widgets.h"
+#include "platform/world/audio_clip.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
 class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClickHandler {
@@ -29,6 +32,11 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   void MViewModel(ViewModel v);
   // The pointer-click handler: raises Clicked.
   void OnPointerClick() override;
+  // A tap the tile takes: `_clickSound`, a button's click.
+  void Accept();
+  // A tap the tile refuses: its "Shake" state (left out when the player asked for less motion)
+  // and `_lockedSound` at `_lockedVolume`, while the sound switch is on.
+  void Refuse();
 
  private:
   engine::Ref<engine::Text> _txt;
@@ -37,6 +45,9 @@ class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClick
   engine::Ref<engine::Image> _fillImg;
   // The stars earned, as three star signs filled or hollow; hidden before the first star.
   engine::Ref<engine::Text> _starsTxt;
+  std::shared_ptr<const engine::AudioClip> _clickSound;
+  std::shared_ptr<const engine::AudioClip> _lockedSound;
+  float _lockedVolume = 0.5f;  // 0 ... 1
   ViewModel _mViewModel;
 };
 
@@ -53,6 +64,8 @@ class Zorvan_LevelsPanel : public Zorvan_ShowHidable {
 
   engine::Template _tileTemplate;
   engine::Ref<engine::Object> _content;
+  // The shown mode's name; optional.
+  engine::Ref<engine::Text> _titleTxt;
   std::vector<engine::Ref<Zorvan_LevelTileUI>> _tiles;
   ::GameMode _gameMode = ::GameMode::Easy;
 };
@@ -85,6 +98,10 @@ class Zorvan_UIManager : public engine::Component {
 
 class Zorvan_MenuPanel : public engine::Component {
  public:
+  // The mode Play opens: the first of Easy, Normal and Hard with a level left to finish; once
+  // every mode is finished, Hard, the last.
+  static ::GameMode FirstModeWithLevelsLeft();
+
   void Visit(engine::FieldVisitor& v) override;
   void OnClickPlay();
   void OnClickPrivacy();

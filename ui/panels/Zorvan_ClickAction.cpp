@@ -24,6 +24,10 @@ bool Zorvan_ClickAction::HasHandler(std::string_view name) {
   return Handlers().find(name) != Handlers().end();
 }
 
+void Zorvan_ClickAction::PlayClick(const std::shared_ptr<const engine::AudioClip>& clip) {
+  board::PlayClipIfCan(clip, 0.5f);
+}
+
 void Zorvan_ClickAction::Visit(engine::FieldVisitor& v) {
   v("target", target);
   v("handler", handler);
@@ -50,7 +54,7 @@ void Zorvan_ClickAction::OnCreate() {
 void Zorvan_ClickAction::Run() {
   auto it = Handlers().find(handler);
   if (it == Handlers().end()) return;
-  board::PlayClipIfCan(clickSound, 0.5f);
+  PlayClick(clickSound);
   engine::Object* on = target ? target.get() : GetObject();
   if (!it->second(*on, {argument, objectArgument.get()}))
     engine::LogError("button '" + GetObject()->Name() + "': '" + on->Name() +

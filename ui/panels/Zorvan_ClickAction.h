@@ -21,6 +21,10 @@ struct Zorvan_ClickArgs {
 
 class Zorvan_ClickAction : public engine::Component {
  public:
+  // Plays a button's click at the one volume every button's click has, while the sound switch
+  // is on (clickables that are no click action use it too: the dialog's buttons, level tiles).
+  static void PlayClick(const std::shared_ptr<const engine::AudioClip>& clip);
+
   // Runs the handler on a target object; false when the object lacks the handler's component.
   using Handler = std::function<bool(engine::Object& target, const Zorvan_ClickArgs& args)>;
 

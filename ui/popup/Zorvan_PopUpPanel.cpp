@@ -4,12 +4,14 @@
 
 #include "core/timer/TimeManager.h"
 #include "platform/engine/fields.h"
+#include "ui/panels/Zorvan_ClickAction.h"
 
 void Zorvan_PopUpPanel::Visit(engine::FieldVisitor& v) {
   Zorvan_ShowHidable::Visit(v);
   v("_titleTxt", _titleTxt);
   v("_messageTxt", _messageTxt);
   v("_buttons", _buttons);
+  v("_clickSound", _clickSound);
 }
 
 void Zorvan_PopUpPanel::MViewModel(ViewModel m) {
@@ -35,6 +37,7 @@ void Zorvan_PopUpPanel::MViewModel(ViewModel m) {
 void Zorvan_PopUpPanel::OnClickButton(const std::function<void()>& action) {
   // The action runs while the dialog is still hiding: the copy keeps it alive whatever it binds.
   const std::function<void()> run = action;
+  Zorvan_ClickAction::PlayClick(_clickSound);
   Hide(true, nullptr);
   if (run) run();
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The one modal dialog of the app: a title, a message and one button per model entry, taken
 // from the pool set in the scene in order. Pressing a button closes the dialog and then runs the
-// button's action. While the dialog is active the level timer is halted.
+// button's action (after `_clickSound`, a button's click). While the dialog is active the level
+// timer is halted.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/widgets.h"
+#include "platform/world/audio_clip.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
 class Zorvan_PopUpPanel : public Zorvan_ShowHidable {
@@ -47,5 +50,6 @@ class Zorvan_PopUpPanel : public Zorvan_ShowHidable {
   engine::Ref<engine::Text> _titleTxt;
   engine::Ref<engine::Text> _messageTxt;
   std::vector<engine::Ref<engine::Button>> _buttons;
+  std::shared_ptr<const engine::AudioClip> _clickSound;
   ViewModel _mViewModel;
 };

@@ -89,7 +89,7 @@ void Zorvan_SettingsPanel::OnClickLook(int look) {
   engine::Ref<Zorvan_SettingsPanel> self = this;
   auto answered = std::make_shared<bool>(false);
   Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
-      "Ball Look", fmt::format("Use {} coins to unlock the {} balls?", setting.price, setting.name),
+      "Ball look", fmt::format("Use {} coins to unlock the {} balls?", setting.price, setting.name),
       [self, answered, look, price = setting.price](bool yes) {
         if (!yes || *answered) return;
         *answered = true;
