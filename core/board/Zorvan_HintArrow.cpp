@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
@@ -82,8 +83,21 @@ float Zorvan_HintArrow::Ceiling() const {
   return top - _ceilingMargin;
 }
 
+float Zorvan_HintArrow::Reach() const {
+  // However a piece is turned, it stays within half its diagonal of its centre.
+  float reach = 0;
+  for (const auto& [sprite, scale] : {std::pair{_dash, _dashScale}, std::pair{_head, _headScale}}) {
+    if (!sprite) continue;
+    const Vec2 size{static_cast<float>(sprite->PixelSize().x),
+                    static_cast<float>(sprite->PixelSize().y)};
+    reach = std::max(reach, size.Length() / sprite->PixelsPerUnit() * scale / 2);
+  }
+  return reach;
+}
+
 void Zorvan_HintArrow::Show(Vec2 from, Vec2 to) {
-  const float ceiling = Ceiling();
+  // The pieces' centres keep far enough under the ceiling that no corner reaches over it.
+  const float ceiling = Ceiling() - Reach();
   Curve k{from + Vec2{0, _endLift}, {}, to + Vec2{0, _endLift}};
   k.a.y = std::min(k.a.y, ceiling);
   k.b.y = std::min(k.b.y, ceiling);

@@ -35,6 +35,8 @@ class Zorvan_HintArrow : public engine::Component {
 
  private:
   void MakePieces();
+  // How far a piece's picture reaches from its centre (world units).
+  float Reach() const;
 
   std::shared_ptr<const engine::Sprite> _dash;
   std::shared_ptr<const engine::Sprite> _head;
