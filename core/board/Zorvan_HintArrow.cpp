@@ -96,6 +96,7 @@ float Zorvan_HintArrow::Reach() const {
 }
 
 void Zorvan_HintArrow::Show(Vec2 from, Vec2 to) {
+  if (_pieces.size() != static_cast<size_t>(_dashCount) + 1) return;  // not made yet
   // The pieces' centres keep far enough under the ceiling that no corner reaches over it.
   const float ceiling = Ceiling() - Reach();
   Curve k{from + Vec2{0, _endLift}, {}, to + Vec2{0, _endLift}};

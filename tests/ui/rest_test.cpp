@@ -49,7 +49,7 @@ TEST_F(CountdownAtRestTest, TheCountdownWakesAtEachShownSecondAndEndsOnTime) {
 // The last ten seconds of play ("00:10" to "00:01", the level failing as "00:00" comes) show
 // in the warning colour and tick once each, in the frames the countdown wakes for, and the
 // time-out sounds once; with sound off the colour still warns and nothing sounds. More time
-// turns the digits white again at once, and its last ten seconds tick again.
+// turns the digits white again at once, and its last ten seconds tick again; so does a restart.
 TEST_F(CountdownAtRestTest, TheLastTenSecondsWarnAndTickAndTheTimeOutSounds) {
   testsupport::FakeAds& ads = AddAds();
   for (const bool sound : {true, false}) {
@@ -88,7 +88,16 @@ TEST_F(CountdownAtRestTest, TheLastTenSecondsWarnAndTickAndTheTimeOutSounds) {
     EXPECT_EQ(engine::Audio().CountPlayed("time_up"), sound ? 1u : 0u);
     eng.Step(120);
     EXPECT_EQ(engine::Audio().CountPlayed("time_up"), sound ? 1u : 0u) << "once";
-    if (!sound) continue;
+    if (!sound) {
+      eng.SetFixedDeltaTime(1.0f / 60);
+      ASSERT_TRUE(Press("Restart"));  // the card's own
+      eng.Step();
+      const auto* again = Find("TimerText")->GetComponent<engine::Text>();
+      EXPECT_EQ(TextOf("TimerText"), "00:34");
+      EXPECT_EQ(again->GetColor(), white) << "a restart starts white";
+      EXPECT_FALSE(eng.FindObjectOfType<TimeManager>()->Warning());
+      continue;
+    }
 
     ads.rewardedReady = true;
     ASSERT_TRUE(Press("+15 s"));
