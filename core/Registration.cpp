@@ -5,6 +5,7 @@
 #include "core/board/GridGenerator.h"
 #include "core/board/Zorvan_Ball.h"
 #include "core/board/Zorvan_FillScreen.h"
+#include "core/board/Zorvan_HintArrow.h"
 #include "core/board/Zorvan_Holder.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -28,6 +29,7 @@ void RegisterCoreComponents() {
   ZV_COMPONENT(r, Zorvan_Holder);
   ZV_COMPONENT(r, Zorvan_LevelManager);
   ZV_COMPONENT(r, Zorvan_FillScreen);
+  ZV_COMPONENT(r, Zorvan_HintArrow);
   ZV_COMPONENT(r, GridGenerator);
   ZV_COMPONENT(r, Zorvan_SimpleCoroutine);
   ZV_COMPONENT(r, TimeManager);

@@ -1,6 +1,7 @@
 // The pictures of the player's help: the bottom bar's hint and extra-tube icons, the settings
-// gear, the arrow a hint puts over its target tube, and the ball looks that coins unlock (each
-// keeps its group's colour and symbol).
+// gear, the arrow a hint puts over its target tube, the rings it puts round its source (a solid
+// amber glow) and its target (sky-blue dashes), the dashes and head of its path, and the ball looks
+// that coins unlock (each keeps its group's colour and symbol).
 #include <cstdio>
 
 #include "apps/assetgen/pictures.h"
@@ -70,6 +71,58 @@ Canvas HintArrow() {
   c.Paint([&](P p) { return arrow(p, 5); }, [](P) { return Hex(0x1D2B3A); });
   c.Paint([&](P p) { return arrow(p, 0); },
           [](P p) { return Mix(Hex(0xF2A900), Hex(0xFFE27A), SmoothStep(-40, 38, p.y)); });
+  return c;
+}
+
+// The distance outside a tube outline of half width hw whose round bottom's centre is at
+// `bottom` and whose open top is at `top` (pixels; negative inside).
+float TubeOutline(P p, float hw, float bottom, float top) {
+  if (p.y < bottom) return Length({p.x, p.y - bottom}) - hw;
+  return std::max(std::fabs(p.x) - hw, p.y - top);
+}
+
+// A ring around a tube (the tube picture at the same scale, with 20 px to spare on each side),
+// 170 x 500 px: a band of `rgb` 9 px wide with dark ink at its edges; where `dashed` it is cut
+// into dashes along its length, else it glows outwards.
+Canvas TubeRing(unsigned rgb, bool dashed) {
+  Canvas c(170, 500);
+  constexpr float kHalfWidth = 66, kTop = 232, kBottom = -250 + 20 + 66 + 4;
+  auto along = [=](P p) {  // the length along the ring, from its top, on either side
+    if (p.y >= kBottom) return kTop - p.y;
+    return kTop - kBottom + kHalfWidth * (kPi / 2 - std::fabs(std::atan2(p.x, -(p.y - kBottom))));
+  };
+  auto on = [=](P p) { return !dashed || std::fmod(along(p), 38.0f) < 24; };
+  auto d = [=](P p) { return TubeOutline(p, kHalfWidth, kBottom, kTop); };
+  if (!dashed) {
+    c.Paint([&](P p) { return d(p) > 0 && d(p) <= 20 && p.y <= kTop; },
+            [&](P p) { return Hex(rgb, 0.45f * (1 - SmoothStep(0, 20, d(p)))); });
+  }
+  c.Paint([&](P p) { return on(p) && std::fabs(d(p)) <= 7 && p.y <= kTop + 7; },
+          [](P) { return Hex(0x1D2B3A, 0.85f); });
+  c.Paint([&](P p) { return on(p) && std::fabs(d(p)) <= 4.5f && p.y <= kTop + 4.5f; },
+          [&](P) { return Hex(rgb); });
+  return c;
+}
+
+// One dash of the hint's path from its source tube to its target, 44 x 18 px, and its head
+// pointing right, 56 x 56 px: white with dark ink round them, so they read on any tube or ball
+// and never look like a ball.
+Canvas HintDash() {
+  Canvas c(44, 18);
+  c.Paint([](P p) { return RoundedBox(p, 21, 8, 8) <= 0; }, [](P) { return Hex(0x1D2B3A); });
+  c.Paint([](P p) { return RoundedBox(p, 18, 5, 5) <= 0; }, [](P) { return kWhite; });
+  return c;
+}
+
+Canvas HintHead() {
+  Canvas c(56, 56);
+  auto head = [](P p, float grow) {
+    return InPolygon(
+        p,
+        {{-22 - grow, 24 + grow * 1.4f}, {26 + grow * 1.4f, 0}, {-22 - grow, -24 - grow * 1.4f}});
+  };
+  c.Paint([&](P p) { return head(p, 3); }, [](P) { return Hex(0x1D2B3A); });
+  c.Paint([&](P p) { return head(p, 0); }, [](P) { return kWhite; });
   return c;
 }
 
@@ -143,6 +196,10 @@ std::vector<Picture> PaintHelpPictures() {
   out.push_back({"sprites/ui/icon_tube.png", IconTube()});
   out.push_back({"sprites/ui/icon_settings.png", IconSettings()});
   out.push_back({"sprites/help/hint_arrow.png", HintArrow()});
+  out.push_back({"sprites/help/hint_source.png", TubeRing(0xFFB000, false)});
+  out.push_back({"sprites/help/hint_target.png", TubeRing(0x56B4E9, true)});
+  out.push_back({"sprites/help/hint_dash.png", HintDash()});
+  out.push_back({"sprites/help/hint_head.png", HintHead()});
   for (size_t look = 0; look < BallLookNames().size(); ++look) {
     for (int g = 0; g < kGroupCount; ++g) {
       char name[64];

@@ -195,13 +195,38 @@ std::vector<float> Locked() {
   return s;
 }
 
+// The countdown's last seconds: a soft wooden tick (a damped 1.1 kHz tone with a lower body,
+// 35 ms), well under a button's click so ten of them do not nag.
+constexpr float kTickLevel = 0.06f;
+std::vector<float> Tick() {
+  auto s = Silence(0.035f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kSampleRate;
+    s[i] =
+        std::exp(-t / 0.007f) * (std::sin(kTwoPi * 1100 * t) + 0.6f * std::sin(kTwoPi * 520 * t));
+  }
+  Finish(s, kTickLevel);
+  return s;
+}
+
+// Time is up: two soft falling bell notes (G5 then C5), 0.6 s, as loud as a ball's tap.
+constexpr float kTimeUpLevel = 0.16f;
+std::vector<float> TimeUp() {
+  auto s = Silence(0.6f);
+  Bell(s, 0.0f, 783.99f, 0.12f, 1.0f);
+  Bell(s, 0.16f, 523.25f, 0.16f, 1.0f);
+  Finish(s, kTimeUpLevel);
+  return s;
+}
+
 }  // namespace
 
 std::vector<Sound> SynthesiseSounds() {
   return {{"sounds/pop.wav", Pop()},           {"sounds/put.wav", Put()},
           {"sounds/complete.wav", Complete()}, {"sounds/win.wav", Win()},
           {"sounds/whoosh.wav", Whoosh()},     {"sounds/click.wav", Click()},
-          {"sounds/locked.wav", Locked()}};
+          {"sounds/locked.wav", Locked()},     {"sounds/tick.wav", Tick()},
+          {"sounds/time_up.wav", TimeUp()}};
 }
 
 }  // namespace assetgen

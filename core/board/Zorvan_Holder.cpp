@@ -8,6 +8,8 @@
 void Zorvan_Holder::Visit(engine::FieldVisitor& v) {
   v("Ballpos", Ballpos);
   v("_hintMark", _hintMark);
+  v("_hintTarget", _hintTarget);
+  v("_hintSource", _hintSource);
   v("_maxBalls", _maxBalls);
   v("_ballRadius", _ballRadius);
   v("_popClip", _popClip);
@@ -80,10 +82,19 @@ void Zorvan_Holder::Place(Zorvan_Ball* ball) {
 
 void Zorvan_Holder::SetHintMark(bool shown) {
   if (_hintMark) _hintMark->SetActive(shown);
+  if (_hintTarget) _hintTarget->SetActive(shown);
 }
 
 bool Zorvan_Holder::HintMarkShown() const {
   return _hintMark && _hintMark->ActiveSelf();
+}
+
+void Zorvan_Holder::SetHintSource(bool shown) {
+  if (_hintSource) _hintSource->SetActive(shown);
+}
+
+bool Zorvan_Holder::HintSourceShown() const {
+  return _hintSource && _hintSource->ActiveSelf();
 }
 
 void Zorvan_Holder::Init(std::vector<Zorvan_Ball*> balls) {

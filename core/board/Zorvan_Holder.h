@@ -35,9 +35,12 @@ class Zorvan_Holder : public engine::Component, public IInitializable<std::vecto
   // Puts a ball on top in its slot at once: no flight, no sound (a board brought back).
   void Place(Zorvan_Ball* ball);
 
-  // The hint's mark over this holder: the place a hinted move goes to.
+  // The hint's mark over this holder and its ring round it: the place a hinted move goes to.
   void SetHintMark(bool shown);
   bool HintMarkShown() const;
+  // The hint's ring round the holder a hinted move comes from.
+  void SetHintSource(bool shown);
+  bool HintSourceShown() const;
 
   // The starting balls, bottom first, placed in their slots at once. Ignored after the first call.
   void Init(std::vector<Zorvan_Ball*> balls) override;
@@ -63,7 +66,9 @@ class Zorvan_Holder : public engine::Component, public IInitializable<std::vecto
 
  private:
   engine::Ref<engine::Object> Ballpos;
-  engine::Ref<engine::Object> _hintMark;  // may be absent
+  engine::Ref<engine::Object> _hintMark;    // may be absent
+  engine::Ref<engine::Object> _hintTarget;  // may be absent
+  engine::Ref<engine::Object> _hintSource;  // may be absent
   int32_t _maxBalls = 4;
   float _ballRadius = 0.3f;
   std::shared_ptr<const engine::AudioClip> _popClip;

@@ -1,6 +1,7 @@
 // The level controller's part of the player's help: moves, par and stars, the board analysis
 // behind the hint and the "no more moves" notice, the hint on screen, the extra holder, and the
 // stored moves that bring a level left half-played back as it was.
+#include "core/board/Zorvan_HintArrow.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
@@ -13,6 +14,11 @@ namespace {
 // A holder count the layout's grid still fits when there is no catalogue to say so (three rows
 // of five).
 constexpr int FALLBACK_MOST_HOLDERS = 15;
+
+// The scene's path of the hint, if it has one.
+Zorvan_HintArrow* HintArrow() {
+  return engine::Engine::Get().FindObjectOfType<Zorvan_HintArrow>();
+}
 
 }  // namespace
 
@@ -79,6 +85,8 @@ void Zorvan_LevelManager::ShowHint(const Hint& hint) {
     from->TopBall()->PlayState("Scaleup");
   }
   to->SetHintMark(true);
+  from->SetHintSource(true);
+  if (Zorvan_HintArrow* arrow = HintArrow()) arrow->Show(from->PendingPoint(), to->PendingPoint());
   _shownHint = hint.move;
   _hintFrame = engine::Engine::Get().FrameCount();
 }
@@ -86,7 +94,10 @@ void Zorvan_LevelManager::ShowHint(const Hint& hint) {
 void Zorvan_LevelManager::ClearHint() {
   if (!_shownHint) return;
   const auto to = static_cast<size_t>(_shownHint->to);
+  const auto from = static_cast<size_t>(_shownHint->from);
   if (to < _holders.size() && _holders[to]) _holders[to]->SetHintMark(false);
+  if (from < _holders.size() && _holders[from]) _holders[from]->SetHintSource(false);
+  if (Zorvan_HintArrow* arrow = HintArrow()) arrow->Hide();
   _shownHint.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "ads/api/AdService.h"
+#include "core/board/BoardSound.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/help/PaidAction.h"
 #include "core/prefs/PrefKeys.h"
@@ -37,6 +38,12 @@ void TimeManager::Visit(engine::FieldVisitor& v) {
   v("LevelTime", LevelTime);
   v("_levelTimeAsset", _levelTimeAsset);
   v("_timerIcon", _timerIcon);
+  v("_warningSeconds", engine::InRange(_warningSeconds, 0, 3600));
+  v("_warningColor", _warningColor);
+  v("_tickClip", _tickClip);
+  v("_timeUpClip", _timeUpClip);
+  v("_tickVolume", _tickVolume);
+  v("_timeUpVolume", _timeUpVolume);
 }
 
 bool TimeManager::IsTimerEnabled() {
@@ -88,6 +95,7 @@ void TimeManager::OnStart() {
     currentTime = FALLBACK_LEVEL_TIME;
   }
   loadvideo = false;
+  if (timeCounterText) _normalColor = timeCounterText->GetColor();
   if (!IsTimerEnabled()) OnTimerSwitchChanged(false);
 }
 
@@ -104,8 +112,10 @@ void TimeManager::UpdateTimeCounterUI() {
   if (level != nullptr && level->CurrentState() == Zorvan_LevelManager::State::Over) return;
   currentTime -= engine::Engine::Get().DeltaTime();
   if (timeCounterText) timeCounterText->SetText(FormatTimeLeft(currentTime));
+  WarnAt(static_cast<int>(std::floor(currentTime)));
   if (std::floor(currentTime) <= 0) {
     Timeover = true;
+    board::PlayClipIfCan(_timeUpClip, _timeUpVolume);
     if (LevelFailPanel) {
       if (engine::Object* panel = LevelFailPanel()) panel->SetActive(true);
     }
@@ -116,6 +126,23 @@ void TimeManager::UpdateTimeCounterUI() {
     if (!AdService::Ask(false, [](MediationHandlerZV& ad) { return ad.IsRewardedAdReady(); }))
       AdService::Call([](MediationHandlerZV& ad) { ad.LoadRewardedVideo(); });
   }
+}
+
+void TimeManager::WarnAt(int shown) {
+  SetWarning(shown <= _warningSeconds);
+  // The level fails as the last second begins, so "00:10" to "00:01" are the last ten seconds
+  // of play: each ticks once as it comes, and "00:00" has the time-out's sound in place of one.
+  // A frame that skips seconds ticks once.
+  if (shown < 1 || shown > _warningSeconds) return;
+  if (_tickedSecond != 0 && shown >= _tickedSecond) return;
+  _tickedSecond = shown;
+  board::PlayClipIfCan(_tickClip, _tickVolume);
+}
+
+void TimeManager::SetWarning(bool on) {
+  if (on == _warning) return;
+  _warning = on;
+  if (timeCounterText) timeCounterText->SetColor(on ? _warningColor : _normalColor);
 }
 
 void TimeManager::AskNextSecond() const {
@@ -147,6 +174,9 @@ void TimeManager::GetMoreTime(engine::Object* Panel) {
 void TimeManager::Addtime() {
   currentTime = 15;
   Timeover = false;
+  // The clock starts afresh: white digits, and the last seconds tick again when they come.
+  _tickedSecond = 0;
+  SetWarning(std::floor(currentTime) <= _warningSeconds);
 }
 
 void TimeManager::InitializeLevelTimeCounter() {

@@ -5,6 +5,9 @@
 // seconds with a rewarded video; the panel stays until the reward comes, so a video closed
 // early leaves the player where they were.
 //
+// In the last seconds (the scene's `_warningSeconds`) the digits take the warning colour and each
+// new second ticks; the time-out has a sound of its own. Both sounds follow the sound switch.
+//
 // The halt flag Timeover is one per thread (each thread runs its own game) and true at start. Its
 // writers: the win, the pop-up dialog (while active), the game-scene screen manager when the scene
 // opens (except the very first time), running out of time, the more-time reward and
@@ -17,6 +20,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/ui/widgets.h"
+#include "platform/world/audio_clip.h"
 #include "platform/world/text_asset.h"
 
 class TimeManager : public engine::Component {
@@ -45,6 +49,8 @@ class TimeManager : public engine::Component {
   const engine::Text* TimeCounterText() const { return timeCounterText.get(); }
   // "{0:00}:{1:00}": 75.4 seconds give "01:15".
   static std::string FormatTimeLeft(float seconds);
+  // Whether the digits show the warning colour (the last seconds of the countdown).
+  bool Warning() const { return _warning; }
 
  protected:
   void OnStart() override;
@@ -60,6 +66,9 @@ class TimeManager : public engine::Component {
   void OnTimerSwitchChanged(bool on);
   // Fills LevelTime from the mode's list of the allowed-times file.
   void ReadLevelTimes();
+  // The warning colour and the ticks, for the whole second `shown` now on screen.
+  void WarnAt(int shown);
+  void SetWarning(bool on);
 
   engine::Ref<engine::Text> timeCounterText;
   float currentTime = 0;
@@ -70,4 +79,14 @@ class TimeManager : public engine::Component {
   bool loadvideo = false;
   engine::Ref<engine::Object> _timerIcon;  // shown and hidden with the text; may be absent
   bool _timerOn = true;
+  // The last seconds: how many, the digits' colour then, a tick as each begins, the time-out.
+  int32_t _warningSeconds = 10;
+  engine::Color _warningColor{1.0f, 0.42f, 0.29f, 1};
+  std::shared_ptr<const engine::AudioClip> _tickClip;
+  std::shared_ptr<const engine::AudioClip> _timeUpClip;
+  float _tickVolume = 0.5f;
+  float _timeUpVolume = 0.5f;
+  engine::Color _normalColor;  // the text's own, taken when the timer starts
+  bool _warning = false;
+  int _tickedSecond = 0;  // the last second that ticked (0: none this run of the clock)
 };

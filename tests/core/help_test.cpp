@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "core/board/Layout.h"
+#include "core/board/Zorvan_HintArrow.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PrefManager.h"
 #include "core/solver/deal.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/canvas.h"
 #include "platform/world/camera.h"
 #include "platform/world/sprite_renderer.h"
 #include "solver/rule_checker.h"
@@ -21,6 +23,21 @@ namespace {
 using testsupport::BoardTest;
 using State = Zorvan_LevelManager::State;
 using Verdict = zorvan::solver::Analysis::Verdict;
+
+engine::Object* FindUnder(engine::Object* o, const std::string& name) {
+  if (o->Name() == name) return o;
+  for (engine::Object* c : o->Children()) {
+    if (engine::Object* f = FindUnder(c, name)) return f;
+  }
+  return nullptr;
+}
+
+engine::Object* FindObject(const std::string& name) {
+  for (engine::Object* root : engine::Engine::Get().Roots()) {
+    if (engine::Object* f = FindUnder(root, name)) return f;
+  }
+  return nullptr;
+}
 
 class HelpTest : public BoardTest {
  protected:
@@ -73,6 +90,102 @@ TEST_F(HelpTest, AHintShowsUntilTheNextTap) {
   const auto next = Controller().FindHint();
   ASSERT_TRUE(next.has_value());
   EXPECT_EQ(next->movesLeft, 2);
+}
+
+// Where a hint points is plain on a board of one row and of three: its source tube is ringed
+// one way and its target another, and the path runs from the one to the other, over the tubes
+// and balls, above the two hover points and under the top bar; the next tap clears it all.
+TEST_F(HelpTest, AHintRingsItsTubesAndDrawsItsPathBetweenThem) {
+  struct Case {
+    const char* name;
+    Columns board;
+    zorvan::solver::Move move;
+  };
+  const std::vector<Case> cases = {
+      {"one row", {{0, 1}, {1, 0}, {}}, {1, 2}},
+      {"three rows, bottom to top",
+       {{0, 1}, {1, 0}, {}, {2, 3}, {3, 2}, {4}, {4}, {5}, {5}, {6}, {6}},
+       {10, 2}},
+      {"three rows, along the middle",
+       {{0, 1}, {1, 0}, {2}, {2, 3}, {3, 2}, {4}, {4}, {5}, {}, {6}, {6}},
+       {5, 8}},
+  };
+  auto ring = [](Zorvan_Holder& h, const char* name) {
+    for (engine::Object* c : h.GetObject()->Children())
+      if (c->Name() == name) return c->ActiveSelf();
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.board);
+    Controller().ShowHint({c.move, false, 0});
+    Zorvan_Holder& from = Holder(c.move.from);
+    Zorvan_Holder& to = Holder(c.move.to);
+    ASSERT_EQ(Controller().ShownHint(), c.move);
+    EXPECT_TRUE(from.IsPending()) << "the source's ball is lifted";
+    EXPECT_TRUE(from.HintSourceShown());
+    EXPECT_FALSE(from.HintMarkShown());
+    EXPECT_TRUE(to.HintMarkShown());
+    EXPECT_TRUE(ring(to, "HintTarget"));
+    EXPECT_FALSE(to.HintSourceShown());
+    for (int i = 0; i < static_cast<int>(Controller().Holders().size()); ++i) {
+      if (i == c.move.from || i == c.move.to) continue;
+      EXPECT_FALSE(Holder(i).HintSourceShown() || Holder(i).HintMarkShown()) << i;
+    }
+
+    auto* arrow = eng.FindObjectOfType<Zorvan_HintArrow>();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->Shown());
+    const auto& pieces = arrow->Pieces();
+    ASSERT_GE(pieces.size(), 3u);
+    const engine::Vec2 a = from.PendingPoint(), b = to.PendingPoint();
+    auto distance = [](engine::Vec2 p, engine::Vec2 q) { return (p - q).Length(); };
+    const engine::Vec2 first = pieces.front()->Position().XY();
+    const engine::Vec2 head = pieces.back()->Position().XY();
+    EXPECT_LT(distance(first, a), distance(first, b)) << "it starts at the source";
+    EXPECT_LT(distance(head, b), 1.0f) << "its head is at the target";
+    // The head points on from the last dash towards the target.
+    const engine::Vec2 last = pieces[pieces.size() - 2]->Position().XY();
+    EXPECT_GT(distance(last, a), distance(first, a));
+    EXPECT_LT(distance(head, b), distance(last, b));
+    // The top bar's lower edge, in world units, is the highest any piece may reach.
+    engine::Object* bar = FindObject("TopBar");
+    ASSERT_NE(bar, nullptr);
+    const engine::Vec2 screen = engine::Camera::ScreenPixels();
+    engine::UiRect r;
+    ASSERT_TRUE(engine::UiLayoutRect(
+        *bar, {static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y)}, r));
+    const float barBottom =
+        engine::Camera::Main()->ScreenToWorldPoint({r.x, screen.y - (r.y + r.h)}).y;
+    int tubeOrder = 0, ballOrder = 0;
+    for (const auto& h : Controller().Holders()) {
+      tubeOrder = std::max(
+          tubeOrder,
+          h->GetObject()->GetComponentInChildren<engine::SpriteRenderer>()->SortingOrder());
+      for (const auto& ball : h->Balls())
+        ballOrder = std::max(
+            ballOrder,
+            ball->GetObject()->GetComponentInChildren<engine::SpriteRenderer>()->SortingOrder());
+    }
+    for (const auto& p : pieces) {
+      ASSERT_TRUE(p && p->ActiveSelf());
+      const auto* sprite = p->GetComponent<engine::SpriteRenderer>();
+      const engine::Bounds bounds = sprite->WorldBounds();
+      EXPECT_LE(bounds.Max().y, barBottom) << "never over the top bar";
+      EXPECT_GT(p->Position().y, std::min(a.y, b.y)) << "above the hover points it joins";
+      EXPECT_GE(p->Position().x, std::min(a.x, b.x) - 0.5f);
+      EXPECT_LE(p->Position().x, std::max(a.x, b.x) + 0.5f);
+      EXPECT_GT(sprite->SortingOrder(), std::max(tubeOrder, ballOrder)) << "over tubes and balls";
+    }
+
+    eng.GetInput().QueueTap({1, 1});  // a corner, no holder
+    eng.Step();
+    EXPECT_FALSE(arrow->Shown());
+    for (const auto& p : pieces) EXPECT_FALSE(p->ActiveSelf());
+    EXPECT_FALSE(from.HintSourceShown());
+    EXPECT_FALSE(to.HintMarkShown());
+    EXPECT_FALSE(ring(to, "HintTarget"));
+  }
 }
 
 // Random playouts through the real input path on shipped levels: the notice's event comes
