@@ -66,6 +66,9 @@ constexpr float kShowSeconds = 0.25f;
 constexpr float kHideSeconds = 0.2f;
 // The loading curtain fades over the whole screen; the scene loader sets its speed.
 constexpr float kCurtainSeconds = 0.5f;
+// A star of the level-complete card pops in from small with an overshoot as it fades in.
+constexpr float kStarSmall = 0.2f;
+constexpr float kStarSeconds = 0.35f;
 
 }  // namespace
 
@@ -83,7 +86,10 @@ std::vector<ClipFile> WriteClips() {
           {"anim/CurtainShow.json",
            Clip(kCurtainSeconds, {Track("alpha", kCurtainSeconds, 0, 1, "inOut")})},
           {"anim/CurtainHide.json",
-           Clip(kCurtainSeconds, {Track("alpha", kCurtainSeconds, 1, 0, "inOut")})}};
+           Clip(kCurtainSeconds, {Track("alpha", kCurtainSeconds, 1, 0, "inOut")})},
+          {"anim/StarIn.json",
+           Clip(kStarSeconds, {Track("scale", kStarSeconds, kStarSmall, 1, "outBack"),
+                               Track("alpha", 0.15f, 0, 1, "out")})}};
 }
 
 }  // namespace assetgen

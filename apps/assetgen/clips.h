@@ -1,7 +1,7 @@
 #pragma once
 // The animation clips as JSON text: a ball grows a little when it is picked, shrinks back when it
 // is put down, and shakes when its tube is completed; a panel's "Show" and "Hide"; the loading
-// curtain's fade in and out.
+// curtain's fade in and out; a star of the level-complete card coming in.
 #include <string>
 #include <vector>
 

@@ -222,6 +222,11 @@ Canvas IconCoin() {
   return c;
 }
 
+// A star of the level-complete card, earned or not as the card tints it.
+Canvas Star() {
+  return WhiteShape(160, 160, [](P p) { return InsideSymbol(Symbol::Star, {p.x / 74, p.y / 74}); });
+}
+
 bool InClockFace(P p, float r) {
   return std::fabs(Length(p) - r) <= kStroke * 0.45f ||
          SegmentDistance(p, {0, 0}, {0, r * 0.62f}) <= 3.5f ||
@@ -499,6 +504,7 @@ std::vector<Picture> PaintUiPictures() {
   add("win_effect", WinEffect());
   add("tutorial", Tutorial());
   add("failed", Failed());
+  add("star", Star());
   add("app_icon", AppIcon(256, false));
   // The installed web app's icons.
   add("app_icon_small", AppIcon(192, false));

@@ -111,6 +111,13 @@ std::string Driver::State() {
     board["par"] = level->Par();
     board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);
     board["extraHolder"] = model.HasExtraHolder();
+    // What the win earned, as the level-complete card shows it; null before the win.
+    if (const auto& won = level->Won()) {
+      board["won"] = {
+          {"stars", won->stars}, {"moves", won->moves}, {"par", won->par}, {"coins", won->coins}};
+    } else {
+      board["won"] = nullptr;
+    }
     Json hint;
     if (const auto& shown = level->ShownHint()) hint = {{"from", shown->from}, {"to", shown->to}};
     board["hint"] = std::move(hint);

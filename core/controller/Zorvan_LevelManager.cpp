@@ -230,11 +230,13 @@ engine::Routine Zorvan_LevelManager::HoldersAnimation() {
   LevelCompleted.Raise();
 }
 
-void Zorvan_LevelManager::StoreCompletion() const {
-  // The completion, its stars and the moves forgotten land together, or none of them.
-  Zorvan_PlayerState::Win(_gameMode, _level.no,
-                          static_cast<int>(Zorvan_ResourceManager::GetLevels(_gameMode).size()),
-                          StarsFor(Par(), Moves()));
+void Zorvan_LevelManager::StoreCompletion() {
+  // The completion, its stars, its coins and the moves forgotten land together, or none of them.
+  WinResult won{StarsFor(Par(), Moves()), Moves(), Par(), 0};
+  won.coins = Zorvan_PlayerState::Win(
+      _gameMode, _level.no, static_cast<int>(Zorvan_ResourceManager::GetLevels(_gameMode).size()),
+      won.stars, WinCoins ? WinCoins() : Zorvan_PlayerState::StarCoins{});
+  _won = won;
 }
 
 void Zorvan_LevelManager::PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip,

@@ -2,6 +2,7 @@
 // The controller of the game scene: builds the board of the chosen level, turns presses into
 // taps on holders, applies the move rules, and plays the win sequence. The board and its history
 // are one board model; the holders and balls show what it reports.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "core/board/Zorvan_Ball.h"
 #include "core/board/Zorvan_Holder.h"
 #include "core/levels/LevelData.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "core/solver/analysis.h"
 #include "core/solver/board.h"
 #include "core/solver/board_model.h"
@@ -87,6 +89,18 @@ class Zorvan_LevelManager : public engine::Component {
   // The best stars stored for a level of a mode (0 while none).
   static int StoredStars(::GameMode mode, int no);
 
+  // What the win earned: its stars, moves, the level's par and the coins paid with it. Set at
+  // the winning move, stored with it; nothing before.
+  struct WinResult {
+    int stars = 0;
+    int moves = 0;
+    int par = 0;
+    int coins = 0;
+  };
+  const std::optional<WinResult>& Won() const { return _won; }
+  // The coins a win pays by its stars (the game's settings); without it a win pays none.
+  static inline std::function<Zorvan_PlayerState::StarCoins()> WinCoins;
+
   // Raised when the board in front of the player is proved impossible to win, once per board.
   static inline thread_local engine::Event<> NoMoreMoves;
   // What is known of the board as it stands (worked on a slice a frame while Playing).
@@ -131,7 +145,7 @@ class Zorvan_LevelManager : public engine::Component {
   void MoveBallFromOneToAnother(Zorvan_Holder* fromHolder, Zorvan_Holder* toHolder);
   bool CheckHolderFullwithsameItem(const Zorvan_Holder* holder) const;
   void CheckAndGameOver();
-  void StoreCompletion() const;
+  void StoreCompletion();
   void OverTheGame();
   void Holderstatus();
   engine::Routine HoldersAnimation();
@@ -176,4 +190,5 @@ class Zorvan_LevelManager : public engine::Component {
   std::optional<zorvan::solver::Move> _shownHint;
   uint64_t _hintFrame = 0;  // a press in the frame that showed the hint (the one that asked) stays
   int _storedPar = 0;       // from the catalogue, read when the scene opens
+  std::optional<WinResult> _won;
 };

@@ -27,20 +27,39 @@ void DeleteMoves(GameMode mode, int no) {
   if (engine::Prefs().Has(key)) engine::Prefs().Delete(key);
 }
 
+int PayFor(const Zorvan_PlayerState::StarCoins& pay, int stars) {
+  return stars >= 0 && static_cast<size_t>(stars) < pay.size() ? pay[static_cast<size_t>(stars)]
+                                                               : 0;
+}
+
 // A won or skipped level (`what` says which): its completion, its stars when better than the
-// stored ones (a skip earns none), and its stored moves forgotten.
-void EndLevel(GameMode mode, int no, int modeLevels, int stars, const char* what) {
+// stored ones (a skip earns none) with the coins the better stars pay, and its stored moves
+// forgotten. Returns the coins paid.
+int EndLevel(GameMode mode, int no, int modeLevels, int stars,
+             const Zorvan_PlayerState::StarCoins& pay, const char* what) {
   try {
     engine::PrefBatch batch(engine::Prefs());
     WriteCompletion(mode, no, modeLevels);
     DeleteMoves(mode, no);
-    if (stars > Zorvan_PlayerState::Stars(mode, no))
+    const int best = Zorvan_PlayerState::Stars(mode, no);
+    int paid = 0;
+    if (stars > best) {
       Zorvan_PrefManager::SetInt(PrefKeys::LevelStarsKey(GameModeName(mode), no), stars);
+      const int earned = PayFor(pay, stars) - PayFor(pay, best);
+      if (earned > 0) {
+        const int coins = Zorvan_PlayerState::Coins();
+        const int held = PrefKeys::AddWithin(PrefKeys::COINS, coins, earned);
+        PrefKeys::Write(PrefKeys::COINS, held);
+        paid = held - coins;  // what the key's range let in
+      }
+    }
     batch.Commit();
+    return paid;
   } catch (const std::exception& e) {
     // The level's end goes on; the level will be offered again next time.
     engine::LogError("cannot store the " + std::string(what) + " of " + LevelName(mode, no) + ": " +
                      e.what());
+    return 0;
   }
 }
 
@@ -75,12 +94,13 @@ void Zorvan_PlayerState::CompleteLevel(GameMode mode, int no, int modeLevels) {
   WriteCompletion(mode, no, modeLevels);
 }
 
-void Zorvan_PlayerState::Win(GameMode mode, int no, int modeLevels, int stars) {
-  EndLevel(mode, no, modeLevels, stars, "completion");
+int Zorvan_PlayerState::Win(GameMode mode, int no, int modeLevels, int stars,
+                            const StarCoins& pay) {
+  return EndLevel(mode, no, modeLevels, stars, pay, "completion");
 }
 
 void Zorvan_PlayerState::Skip(GameMode mode, int no, int modeLevels) {
-  EndLevel(mode, no, modeLevels, 0, "skip");
+  EndLevel(mode, no, modeLevels, 0, {}, "skip");
 }
 
 bool Zorvan_PlayerState::Pay(int price, const std::function<bool()>& grant) {

@@ -5,6 +5,7 @@
 // batch, all of them or none (a single write is a transaction of its own). A store that refuses
 // is one error line, and the game goes on, unless an operation says otherwise.
 // Reads give the key's default while it is absent; errors of the store reach the caller.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,9 @@
 class Zorvan_PlayerState {
  public:
   Zorvan_PlayerState() = delete;
+
+  // Coins a won level pays by its stars: entry s for s stars (0 to 3).
+  using StarCoins = std::array<int, 4>;
 
   // --- reading ---
 
@@ -33,9 +37,11 @@ class Zorvan_PlayerState {
   // Level `no` completed: stored as the mode's progress when it is at or past the next level to
   // play, and that level exists. A store that refuses reaches the caller.
   static void CompleteLevel(GameMode mode, int no, int modeLevels);
-  // A won level: its completion, its stars when better than the stored ones, and its stored
-  // moves forgotten.
-  static void Win(GameMode mode, int no, int modeLevels, int stars);
+  // A won level: its completion, its stars when better than the stored ones, its stored moves
+  // forgotten, and its coins: what `pay` gives for the new stars beyond what it gives for the
+  // stored best, so a level pays at most once for each star however often it is won. Returns
+  // the coins paid (0 when the store refuses: then nothing of the win is stored).
+  static int Win(GameMode mode, int no, int modeLevels, int stars, const StarCoins& pay = {});
   // A skipped level: its completion, and its stored moves forgotten.
   static void Skip(GameMode mode, int no, int modeLevels);
   // Takes `price` coins and runs `grant`, the two stored together: true when granted; false

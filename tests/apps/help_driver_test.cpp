@@ -218,6 +218,14 @@ TEST(HelpDriver, TheHelpCommandsAndTheirState) {
   s = d.State();
   EXPECT_EQ(s["settings"]["timer"], false);
   for (const auto& t : s["texts"]) EXPECT_NE(t["object"], "TimerText") << "the timer hides";
+  EXPECT_TRUE(s["board"]["won"].is_null());
+  // Won in par with the extra tube: three stars, and their coins with the win.
+  d.Answer("wait 1");  // the dialog gone
+  ASSERT_TRUE(StartsWith(d.Answer("holder 2"), "ok"));
+  ASSERT_TRUE(StartsWith(d.Answer("holder 0"), "ok"));
+  s = d.State();
+  EXPECT_EQ(s["board"]["won"], Json({{"stars", 3}, {"moves", 1}, {"par", 1}, {"coins", 10}}));
+  EXPECT_EQ(s["coins"], 10);
   EXPECT_EQ(d.Answer("quit"), "ok bye");
 }
 

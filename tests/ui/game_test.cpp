@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/Zorvan_PrefManager.h"
+#include "platform/base/reduce_motion.h"
+#include "platform/world/animator.h"
 #include "support/screens_fixture.h"
 #include "ui/game/Zorvan_GameScreens.h"
 
@@ -57,6 +63,73 @@ TEST_F(GameScreensTest, AWonLevelLeadsThroughTheCompletePanelToTheNextLevel) {
             Zorvan_ResourceManager::GetLevel(GameMode::Easy, 2).map.size());
   eng.Step();
   EXPECT_EQ(TextOf("LevelText"), "Level 2");
+}
+
+// The card shows what the win earned: its moves against par, its coins (paid with the win, so
+// the coin count shows them as the card comes) and its stars, which come in one after another
+// once the card is up, or all at once when motion is reduced. The headline follows the stars;
+// the congratulation line is still one of the scene's.
+TEST_F(GameScreensTest, TheCompletePanelShowsTheStarsMovesAndCoinsOfTheWin) {
+  AddAds();
+  struct Case {
+    const char* name;
+    int detour;  // moves of a ball between the two empty holders before the shortest solution
+    int best;    // the stars stored before
+    bool reduceMotion;
+    std::string moves, coins, headline;
+    int stars;
+  };
+  // Easy level 10 has par 8 and two empty holders, 3 and 4.
+  const std::vector<Case> cases = {
+      {"three stars", 0, 0, false, "Moves 8 \u00b7 Par 8", "+10 coins", "Perfect!", 3},
+      {"two stars", 2, 0, false, "Moves 9 \u00b7 Par 8", "+6 coins", "Well played", 2},
+      {"one star", 4, 0, false, "Moves 11 \u00b7 Par 8", "+3 coins", "Level complete", 1},
+      {"two stars beating one", 2, 1, false, "Moves 9 \u00b7 Par 8", "+3 coins", "Well played", 2},
+      {"a replay at the best stars", 0, 3, false, "Moves 8 \u00b7 Par 8", "New stars earn coins.",
+       "Perfect!", 3},
+      {"three stars, motion reduced", 0, 0, true, "Moves 8 \u00b7 Par 8", "+10 coins", "Perfect!",
+       3},
+  };
+  const char* starNames[] = {"StarOne", "StarTwo", "StarThree"};
+  auto starsIn = [&] {
+    int in = 0;
+    for (const char* name : starNames) in += FindUnder(Find(name), "Earned")->ActiveSelf() ? 1 : 0;
+    return in;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Prefs().DeleteAll();
+    PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
+    Zorvan_PrefManager::SetInt(PrefKeys::LevelStarsKey("Easy", 10), c.best);
+    engine::SetReduceMotion(c.reduceMotion);
+    OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 10));
+    ASSERT_EQ(Level().Par(), 8);
+    for (int i = 0; i < c.detour; ++i) {
+      autoplay::TapHolder(Level(), i == 0 ? 0 : 3 + (i + 1) % 2);
+      autoplay::TapHolder(Level(), 3 + i % 2);
+    }
+    ASSERT_TRUE(autoplay::SolveAndPlay());
+    eng.Step();
+    const int paid = Level().Won()->coins;
+    EXPECT_EQ(TextOf("CoinText"), std::to_string(paid)) << "shown at once";
+    EXPECT_EQ(PrefKeys::Read(PrefKeys::COINS), paid);
+    AwaitLevelComplete();
+    EXPECT_EQ(starsIn(), c.reduceMotion ? c.stars : 1) << "as the card is up";
+    EXPECT_EQ(
+        FindUnder(Find("StarOne"), "Earned")->GetComponent<engine::Animator>()->CurrentState(),
+        c.reduceMotion ? "" : "In");
+    eng.RunFor(0.31f);
+    EXPECT_EQ(starsIn(), c.reduceMotion ? c.stars : std::min(c.stars, 2));
+    eng.RunFor(1);
+    EXPECT_EQ(starsIn(), c.stars);
+    EXPECT_EQ(TextOf("levelCompleteMoves"), c.moves);
+    EXPECT_EQ(TextOf("levelCompleteCoins"), c.coins);
+    EXPECT_EQ(TextOf("levelCompleteTitle"), c.headline);
+    EXPECT_NE(std::string("Great job! Well sorted! Brilliant! Nicely done! Superb!")
+                  .find(TextOf("ToastText")),
+              std::string::npos);
+  }
+  engine::SetReduceMotion(false);
 }
 
 TEST_F(GameScreensTest, AfterTheLastLevelOfAModeCongratulationsLeadToTheMenu) {

@@ -17,6 +17,7 @@
 #include "support/screens_fixture.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
+#include "ui/settings/Zorvan_GameSettings.h"
 
 namespace {
 
@@ -174,10 +175,13 @@ TEST_F(HelpScreensTest, HintsWinInParForThreeStarsOnTheTile) {
     EXPECT_EQ(Level().Moves(), par) << "Normal " << no;
     EXPECT_EQ(Zorvan_LevelManager::StoredStars(GameMode::Normal, no), 3);
   }
-  EXPECT_EQ(Coins(), 1000 - 25 * (Zorvan_ResourceManager::GetPar(
-                                      GameMode::Normal, CatalogueLevel(GameMode::Normal, 1)) +
-                                  Zorvan_ResourceManager::GetPar(
-                                      GameMode::Normal, CatalogueLevel(GameMode::Normal, 40))));
+  // Each hint its price; each three-star win its coins.
+  EXPECT_EQ(Coins(), 1000 -
+                         25 * (Zorvan_ResourceManager::GetPar(GameMode::Normal,
+                                                              CatalogueLevel(GameMode::Normal, 1)) +
+                               Zorvan_ResourceManager::GetPar(
+                                   GameMode::Normal, CatalogueLevel(GameMode::Normal, 40))) +
+                         2 * Zorvan_GameSettings::Help().winCoins.threeStars);
   Open("Zorvan_MainMenu");
   auto* levels = MainMenu::Zorvan_UIManager::Instance()->LevelsPanel();
   levels->GameMode(GameMode::Normal);

@@ -89,6 +89,35 @@ TEST_F(ScreensTest, GameSettingsLoadByNameAfreshAndGiveNothingWhenMissingOrBroke
   EXPECT_TRUE(log.Contains(path));
 }
 
+// What a won level pays is read from the settings; a value out of range is one line naming the
+// file and the place, and the game goes on with the defaults.
+TEST_F(ScreensTest, WinCoinsComeFromTheSettingsAndABadValueFallsBackWithOneLine) {
+  const WinCoinsSetting defaults;
+  EXPECT_EQ(Zorvan_GameSettings::Help().winCoins.ByStars(),
+            (Zorvan_PlayerState::StarCoins{0, 3, 6, 10}))
+      << "the shipped values";
+  const std::string path = Zorvan_GameSettings::AssetPath(Zorvan_GameSettings::DEFAULT_NAME);
+  eng.Scenes().RegisterText(
+      path, R"({"_helpSettings": {"winCoins": {"oneStar": 1, "twoStars": 2, "threeStars": 4}}})");
+  EXPECT_EQ(Zorvan_GameSettings::Help().winCoins.ByStars(),
+            (Zorvan_PlayerState::StarCoins{0, 1, 2, 4}));
+  eng.Scenes().RegisterText(path, R"({"_helpSettings": {"winCoins": {"twoStars": 5}}})");
+  EXPECT_EQ(Zorvan_GameSettings::Help().winCoins.ByStars(),
+            (Zorvan_PlayerState::StarCoins{0, defaults.oneStar, 5, defaults.threeStars}))
+      << "a value left out keeps its default";
+
+  for (const char* bad : {"-5", "1001", "\"ten\""}) {
+    SCOPED_TRACE(bad);
+    eng.Scenes().RegisterText(
+        path, std::string(R"({"_helpSettings": {"winCoins": {"oneStar": )") + bad + "}}}");
+    engine::LogCapture log;
+    EXPECT_EQ(Zorvan_GameSettings::Help().winCoins.ByStars(), defaults.ByStars());
+    Zorvan_GameSettings::Help();
+    ASSERT_EQ(log.Lines().size(), 1u) << "one line, however often it is read";
+    EXPECT_TRUE(log.Contains(path + ": at _helpSettings.winCoins.oneStar")) << log.Texts()[0];
+  }
+}
+
 TEST_F(ScreensTest, TheTimeLeftReadsAsMinutesAndSeconds) {
   const std::pair<float, const char*> cases[] = {
       {75.4f, "01:15"}, {60.0f, "01:00"}, {59.99f, "00:59"}, {44.98f, "00:44"}, {0.5f, "00:00"}};

@@ -123,7 +123,11 @@ test('a first start by touch: consent, the menu, Easy level 1 won with its store
     st.panels.some((p) => p.name === 'levelCompletePanel' && p.state === 'Show'));
   await game.settledPoint('Continue');
   await game.picture('level-complete');
-  assert.ok(s.texts.some((t) => t.text === 'Level complete'), JSON.stringify(s.texts));
+  // Won in par: the card's headline for three stars, and their coins with the win.
+  assert.ok(s.texts.some((t) => t.object === 'levelCompleteTitle' && t.text === 'Perfect!'), JSON.stringify(s.texts));
+  assert.equal(s.board.won.stars, 3);
+  assert.equal(s.coins, s.board.won.coins);
+  assert.ok(s.board.won.coins > 0);
   assert.equal(s.prefs.Easy_Level_Complete, 1);
   firstVisitBoardLines = game.logLines().filter((l) => BOARD_LINE.test(l));
 });

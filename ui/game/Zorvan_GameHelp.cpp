@@ -2,7 +2,6 @@
 // count against the level's par, and the "no more moves" notice. Every paid action confirms
 // first and names its price; coins pay when they reach, else a rewarded video whose reward
 // grants it, once (PaidActions).
-#include <fmt/format.h>
 
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/help/PaidAction.h"
@@ -57,8 +56,7 @@ void Zorvan_GamePlayPanel::UpdateHelp() {
       (level->Moves() != _shownMoves || level->Par() != _shownPar)) {
     _shownMoves = level->Moves();
     _shownPar = level->Par();
-    _movesTxt->SetText(_shownPar > 0 ? fmt::format("Moves {} \u00b7 Par {}", _shownMoves, _shownPar)
-                                     : fmt::format("Moves {}", _shownMoves));
+    _movesTxt->SetText(MovesAgainstPar(_shownMoves, _shownPar));
   }
   if (!_noticeDue) return;
   // Shown when no other dialog is up, and only while the board is still the one proved lost.

@@ -1,5 +1,8 @@
 #include "ui/game/Zorvan_GameScreens.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "ads/api/AdService.h"
@@ -10,8 +13,10 @@
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PlayerState.h"
 #include "core/timer/TimeManager.h"
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
+#include "platform/world/animator.h"
 #include "tasks/Zorvan_LinqExtensions.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -32,10 +37,39 @@ void OpenMenu() {
 
 // --- level-complete panel ---
 
+std::string MovesAgainstPar(int moves, int par) {
+  return par > 0 ? fmt::format("Moves {} \u00b7 Par {}", moves, par)
+                 : fmt::format("Moves {}", moves);
+}
+
 void Zorvan_LevelCompletePanel::Visit(engine::FieldVisitor& v) {
   Zorvan_ShowHidable::Visit(v);
   v("_toastTxt", _toastTxt);
   v("_toasts", _toasts);
+  v("_stars", _stars);
+  v("_starInterval", _starInterval);
+  v("_headlineTxt", _headlineTxt);
+  v("_headlines", _headlines);
+  v("_movesTxt", _movesTxt);
+  v("_winCoinsTxt", _winCoinsTxt);
+  v("_noWinCoinsText", _noWinCoinsText);
+}
+
+void Zorvan_LevelCompletePanel::OnEnable() {
+  Zorvan_ShowHidable::OnEnable();
+  const auto* level = Zorvan_LevelManager::Instance();
+  const auto won =
+      level != nullptr ? level->Won() : std::optional<Zorvan_LevelManager::WinResult>{};
+  if (!won) return;
+  _shownStars = std::clamp(won->stars, 0, static_cast<int>(_stars.size()));
+  for (const auto& star : _stars) {
+    if (star) star->SetActive(false);
+  }
+  if (_headlineTxt && static_cast<size_t>(won->stars) < _headlines.size())
+    _headlineTxt->SetText(_headlines[static_cast<size_t>(won->stars)]);
+  if (_movesTxt) _movesTxt->SetText(MovesAgainstPar(won->moves, won->par));
+  if (_winCoinsTxt)
+    _winCoinsTxt->SetText(won->coins > 0 ? fmt::format("+{} coins", won->coins) : _noWinCoinsText);
 }
 
 void Zorvan_LevelCompletePanel::OnShowCompleted() {
@@ -44,6 +78,20 @@ void Zorvan_LevelCompletePanel::OnShowCompleted() {
     _toastTxt->GetObject()->SetActive(true);
   }
   ShowInterstitial();
+  StartRoutine(BringInStars(_shownStars));
+}
+
+engine::Routine Zorvan_LevelCompletePanel::BringInStars(int stars) {
+  for (int i = 0; i < stars; ++i) {
+    engine::Object* star = _stars[static_cast<size_t>(i)].get();
+    if (star == nullptr) continue;
+    star->SetActive(true);
+    if (engine::ReduceMotion()) continue;  // every star in at once, without its animation
+    if (auto* anim = star->GetComponent<engine::Animator>();
+        anim != nullptr && anim->HasState("In"))
+      anim->Play("In");
+    if (i + 1 < stars) co_await engine::WaitSeconds(_starInterval);
+  }
 }
 
 void Zorvan_LevelCompletePanel::OnClickContinue() {

@@ -12,6 +12,13 @@
 #include "ui/panels/Zorvan_ShowHidable.h"
 #include "ui/settings/Zorvan_Rating.h"
 
+// The moves against the level's par as the game shows them ("Moves 9 · Par 8"; "Moves 9" for a
+// level without par).
+std::string MovesAgainstPar(int moves, int par);
+
+// The card after a won level: what the win earned (its stars, brought in one after another once
+// the card is up, its moves against par, its coins), a random congratulation line, and "+100"
+// coins for a video.
 class Zorvan_LevelCompletePanel : public Zorvan_ShowHidable {
  public:
   static constexpr int COINS_PER_VIDEO = 100;
@@ -21,14 +28,27 @@ class Zorvan_LevelCompletePanel : public Zorvan_ShowHidable {
   void Watchvideo_GetCoins();
 
  protected:
-  // A random congratulation line, then an interstitial.
+  // The win's result on the card, its stars not yet in.
+  void OnEnable() override;
+  // A random congratulation line, then an interstitial; the stars come in.
   void OnShowCompleted() override;
 
  private:
   void coins();
+  engine::Routine BringInStars(int stars);
 
   engine::Ref<engine::Text> _toastTxt;
   std::vector<std::string> _toasts;
+  // The earned look of each star, in order, switched on as it comes in; an "In" state of its
+  // animator plays then.
+  std::vector<engine::Ref<engine::Object>> _stars;
+  float _starInterval = 0.3f;  // seconds of game time between two stars coming in
+  engine::Ref<engine::Text> _headlineTxt;
+  std::vector<std::string> _headlines;  // by the stars earned, 0 to 3; none keeps the text
+  engine::Ref<engine::Text> _movesTxt;
+  engine::Ref<engine::Text> _winCoinsTxt;
+  std::string _noWinCoinsText;  // for a win that pays no coins
+  int _shownStars = 0;
 };
 
 class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/prefs/Zorvan_PlayerState.h"
+#include "platform/engine/fields.h"
+
 struct AdmobSetting {
   bool enable = false;
   std::string interstitialId;
@@ -61,17 +64,35 @@ struct BallLookSetting {
   }
 };
 
+// Coins a won level pays by its stars, 0 to MOST each; a level pays each star once (see
+// Zorvan_PlayerState::Win).
+struct WinCoinsSetting {
+  static constexpr int32_t MOST = 1000;
+  int32_t oneStar = 3;
+  int32_t twoStars = 6;
+  int32_t threeStars = 10;
+  Zorvan_PlayerState::StarCoins ByStars() const { return {0, oneStar, twoStars, threeStars}; }
+  template <class V>
+  void Visit(V& v) {
+    v("oneStar", engine::InRange(oneStar, 0, MOST));
+    v("twoStars", engine::InRange(twoStars, 0, MOST));
+    v("threeStars", engine::InRange(threeStars, 0, MOST));
+  }
+};
+
 // What the player's help costs, in coins (a rewarded video pays for a hint or the extra holder
-// when the coins do not reach), and the ball looks in the order the level controller's looks
-// have them.
+// when the coins do not reach), what a won level pays, and the ball looks in the order the
+// level controller's looks have them.
 struct HelpSettings {
   int32_t hintPrice = 25;
   int32_t extraHolderPrice = 50;
+  WinCoinsSetting winCoins;
   std::vector<BallLookSetting> ballLooks{{"Classic", 0}};
   template <class V>
   void Visit(V& v) {
     v("hintPrice", hintPrice);
     v("extraHolderPrice", extraHolderPrice);
+    v("winCoins", winCoins);
     v("ballLooks", ballLooks);
   }
 };
