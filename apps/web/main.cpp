@@ -10,6 +10,9 @@
 // driver.h): Module.ccall('zorvan_driver', 'string', ['string'], ['where Play']) answers as the
 // driver does ("ok 540.0 1210.5", "ok {state}", "error: ..."); every other command is refused.
 // A question wakes a resting loop for a frame, as an event does.
+//
+// The browser's back button is the game's back key: page.js keeps one history entry of its own
+// and, when the back button leaves it, calls zorvan_back(), which presses and releases Escape.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
@@ -136,6 +139,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zorvan_driver(const char* line) {
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   answer = answer.substr(answer.rfind('\n') + 1);
   return answer.c_str();
+}
+
+// The browser's back button: Escape pressed and released, through the backend's events as a
+// key of the keyboard would come (the event watch wakes a resting loop).
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_back() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  SDL_PushEvent(&e);
 }
 
 int main() {

@@ -1,6 +1,6 @@
 // The page around the game (apps/web/main.cpp): the module's settings, what the page shows
-// while loading and after the game has ended or failed, and the service worker that keeps the
-// game for playing offline.
+// while loading and after the game has ended or failed, the browser's back button as the game's
+// back key, and the service worker that keeps the game for playing offline.
 'use strict';
 var note = document.getElementById('note');
 function say(html) {
@@ -28,6 +28,21 @@ if (gameCode) gameCode.catch(function () {});  // reported when the game asks fo
 // step-and-draw time of the latest frames.
 var zorvan = { firstFrame: null, frameTimes: [], ended: false };
 
+// The browser's back button is the game's back key (Escape: the open dialog's or panel's back,
+// in a level the game's own "Exit?" dialog). The page keeps one history entry of its own above
+// the one it was opened with; the back button leaves it, the page puts it back and tells the
+// game, so the player stays on the page. (Chromium lets the back button skip an entry pushed
+// without the player's touch; the player has touched the page by the time a back matters.)
+var BACK_ENTRY = { zorvan: 'game' };
+function keepBackEntry() {
+  if (!history.state || history.state.zorvan !== BACK_ENTRY.zorvan) history.pushState(BACK_ENTRY, '');
+}
+window.addEventListener('popstate', function (e) {
+  if (e.state && e.state.zorvan === BACK_ENTRY.zorvan) return;  // forward onto it again
+  keepBackEntry();
+  if (!zorvan.ended && Module._zorvan_back) Module._zorvan_back();
+});
+
 var Module = {
   canvas: document.getElementById('canvas'),
   instantiateWasm: function (imports, done) {
@@ -46,6 +61,7 @@ var Module = {
   onFirstFrame: function (ms) {
     zorvan.firstFrame = ms;
     say('');
+    keepBackEntry();
     // Registered once the game runs, so its files come from the browser's cache, not again
     // from the network.
     if ('serviceWorker' in navigator) {
