@@ -141,18 +141,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zorvan_driver(const char* line) {
   return answer.c_str();
 }
 
-// The browser's back button: Escape pressed and released, through the backend's events as a
-// key of the keyboard would come (the event watch wakes a resting loop).
+// The browser's back button: Escape pressed and released, queued as the backend queues a key
+// of the keyboard, for the next frame (a resting loop is woken for it).
 extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_back() {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  e.key.keysym.sym = SDLK_ESCAPE;
-  SDL_PushEvent(&e);
-  e.type = SDL_KEYUP;
-  e.key.state = SDL_RELEASED;
-  SDL_PushEvent(&e);
+  if (g_game == nullptr) return;
+  g_game->engine->GetInput().QueueKeyDown("escape");
+  g_game->engine->GetInput().QueueKeyUp("escape");
+  Wake(*g_game);
 }
 
 int main() {
