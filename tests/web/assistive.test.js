@@ -21,6 +21,14 @@ async function heard(game, text) {
   });
 }
 
+// The browser's back button, as the page hears it (its `count`th press).
+async function pressBack(game, count) {
+  await game.page.goBack();
+  await game.page.waitForFunction((n) => zorvan.backs >= n, count, { timeout: 10000 }).catch(async () => {
+    throw new Error(`the page never heard back press ${count}: ${JSON.stringify(await game.page.evaluate(() => ({ backs: zorvan.backs, url: location.href, length: history.length, state: history.state })))}`);
+  });
+}
+
 // The pop-up's state; a hidden panel is not listed.
 const popUp = (s) => {
   const p = s.panels.find((q) => q.name === 'popUpPanel');
@@ -52,25 +60,26 @@ test('the canvas is named, the back button opens the game\'s own dialog and move
     await game.tap('1');
     await game.tap('Got it');
     await game.until('level 1 in play', (s) => s.board && s.board.state === 'Playing' && popUp(s) === 'Hide');
+    await game.settled();  // the tutorial gone: while it hides, nothing answers the back key
     const page = game.page.url();
     const firstFrame = await game.page.evaluate(() => zorvan.firstFrame);
 
     // The back button in a level: the game's own dialog, as Escape brings it; the page stays.
-    await game.page.goBack();
+    await pressBack(game, 1);
     let s = await game.until('the dialog up', (st) => popUp(st) === 'Show', 30000);
     assert.ok(s.texts.some((t) => t.text === 'Exit?'), JSON.stringify(s.texts));
     await heard(game, 'Exit? Are you sure want to exit the game?');
     assert.equal(game.page.url(), page);
     assert.equal(await game.page.evaluate(() => zorvan.firstFrame), firstFrame, 'the page was not loaded again');
     // Back again: the dialog's own back ("No").
-    await game.page.goBack();
+    await pressBack(game, 2);
     s = await game.until('the dialog gone', (st) => popUp(st) === 'Hide');
     assert.equal(s.scene, 'Zorvan_Main');
     assert.equal(game.page.url(), page);
 
     // Less motion asked for while the game runs: the dialog is there in its first frame.
     await game.page.emulateMedia({ reducedMotion: 'reduce' });
-    await game.page.goBack();
+    await pressBack(game, 3);
     const seen = [];
     s = await game.until('the dialog up', (st) => {
       seen.push(popUp(st));
@@ -87,6 +96,9 @@ test('the canvas is named, the back button opens the game\'s own dialog and move
     await game.tap(`holder ${move.to}`);
     await heard(game, `Ball moved from tube ${move.from + 1} to tube ${move.to + 1}.`);
     await heard(game, 'Level 1 solved.');
+  } catch (e) {
+    await game.picture('failed-assistive').catch(() => {});
+    throw e;
   } finally {
     await context.close();
     await server.close();

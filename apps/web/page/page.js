@@ -24,9 +24,9 @@ function compileGame(url) {
 var gameCode = typeof WebAssembly === 'object' ? compileGame('zorvan.wasm') : null;
 if (gameCode) gameCode.catch(function () {});  // reported when the game asks for it
 
-// What tests and measurements read: the time of the first frame (ms after navigation) and the
-// step-and-draw time of the latest frames.
-var zorvan = { firstFrame: null, frameTimes: [], ended: false };
+// What tests and measurements read: the time of the first frame (ms after navigation), the
+// step-and-draw time of the latest frames, and how often the back button was pressed.
+var zorvan = { firstFrame: null, frameTimes: [], ended: false, backs: 0 };
 
 // The browser's back button is the game's back key (Escape: the open dialog's or panel's back,
 // in a level the game's own "Exit?" dialog). The page keeps one history entry of its own above
@@ -40,6 +40,7 @@ function keepBackEntry() {
 window.addEventListener('popstate', function (e) {
   if (e.state && e.state.zorvan === BACK_ENTRY.zorvan) return;  // forward onto it again
   keepBackEntry();
+  zorvan.backs += 1;
   if (!zorvan.ended && Module._zorvan_back) Module._zorvan_back();
 });
 
