@@ -4,6 +4,7 @@
 #include "platform/engine/registry.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
+#include "ui/panels/Zorvan_Announce.h"
 #include "ui/panels/Zorvan_BackKey.h"
 #include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/panels/Zorvan_GridLayout.h"
@@ -15,6 +16,7 @@ void RegisterScreenComponents() {
   auto& r = engine::ComponentRegistry::Get();
   ZV_COMPONENT(r, Zorvan_ClickAction);
   ZV_COMPONENT(r, Zorvan_BackKey);
+  ZV_COMPONENT(r, Zorvan_Announce);
   ZV_COMPONENT(r, Zorvan_ShowHidable);
   ZV_HANDLER(Zorvan_ShowHidable, Exit);
   ZV_HANDLER(Zorvan_ShowHidable, Open);

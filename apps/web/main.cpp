@@ -10,6 +10,9 @@
 // driver.h): Module.ccall('zorvan_driver', 'string', ['string'], ['where Play']) answers as the
 // driver does ("ok 540.0 1210.5", "ok {state}", "error: ..."); every other command is refused.
 // A question wakes a resting loop for a frame, as an event does.
+//
+// The browser's back button is the game's back key: page.js keeps one history entry of its own
+// and, when the back button leaves it, calls zorvan_back(), which presses and releases Escape.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
@@ -136,6 +139,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zorvan_driver(const char* line) {
   while (!answer.empty() && answer.back() == '\n') answer.pop_back();
   answer = answer.substr(answer.rfind('\n') + 1);
   return answer.c_str();
+}
+
+// The browser's back button: Escape pressed and released, queued as the backend queues a key
+// of the keyboard, for the next frame (a resting loop is woken for it).
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvan_back() {
+  if (g_game == nullptr) return;
+  g_game->engine->GetInput().QueueKeyDown("escape");
+  g_game->engine->GetInput().QueueKeyUp("escape");
+  Wake(*g_game);
 }
 
 int main() {

@@ -61,7 +61,7 @@ target_link_options(zorvan PRIVATE
   # SDL's renderer draws with WebGL 1 alone: turning on every extension the browser offers took
   # 80 ms of the 0.6 s to the first frame in a browser drawing in software.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_zorvan_driver,_zorvan_back -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.solutions.json"
   # The installed app's icons are the page's files, not the game's.

@@ -1,6 +1,7 @@
 #include "core/board/Zorvan_Ball.h"
 
 #include "platform/base/log.h"
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/fields.h"
 #include "tasks/Zorvan_SimpleCoroutine.h"
 
@@ -55,6 +56,12 @@ void Zorvan_Ball::Celebrate() {
 void Zorvan_Ball::Move(const std::vector<engine::Vec2>& targetPath) {
   if (targetPath.empty()) return;
   StopAllRoutines();
+  if (engine::ReduceMotion()) {
+    // Less motion asked for: the ball is where the path ends, at once.
+    const engine::Vec2 end = targetPath.back();
+    GetObject()->SetPosition({end.x, end.y, 0});
+    return;
+  }
   StartRoutine(MoveBallEnumerator(targetPath));
 }
 

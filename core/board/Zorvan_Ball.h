@@ -23,7 +23,8 @@ class Zorvan_Ball : public engine::Component {
   }
 
   // Flies along the waypoints (world points), replacing a flight under way; an empty path
-  // leaves a running flight alone.
+  // leaves a running flight alone. While less motion is asked for it lands at the path's end at
+  // once.
   void Move(const std::vector<engine::Vec2>& targetPath);
 
   // The selection outline around the ball's picture.

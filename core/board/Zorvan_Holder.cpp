@@ -1,6 +1,7 @@
 #include "core/board/Zorvan_Holder.h"
 
 #include "core/board/BoardSound.h"
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "tasks/InvalidOperation.h"
@@ -116,6 +117,11 @@ void Zorvan_Holder::Ballstatus(bool /*_val*/) {
 void Zorvan_Holder::OnUpdate() {
   if (!FinalEffect) return;
   engine::Object* o = GetObject();
+  if (engine::ReduceMotion()) {
+    // Less motion asked for: the holder is gone at once.
+    o->SetPosition(Finaltargetpos);
+    return;
+  }
   const float f = engine::Clamp01(engine::Engine::Get().DeltaTime() * 4);
   const engine::Vec3 p = o->Position();
   o->SetPosition(p + (Finaltargetpos - p) * f);

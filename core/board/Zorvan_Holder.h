@@ -51,7 +51,8 @@ class Zorvan_Holder : public engine::Component, public IInitializable<std::vecto
 
   // The holder's completion has been celebrated; once true it stays true.
   bool FullwithsameId = false;
-  // The fly-away at the end of a won level: glide towards Finaltargetpos each frame.
+  // The fly-away at the end of a won level: glide towards Finaltargetpos each frame (there at
+  // once while less motion is asked for).
   bool FinalEffect = false;
   engine::Vec3 Finaltargetpos;
 

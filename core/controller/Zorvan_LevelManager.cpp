@@ -18,6 +18,7 @@ void Zorvan_LevelManager::Visit(engine::FieldVisitor& v) {
   v("_ballTemplate", _ballTemplate);
   v("_ballLooks", _ballLooks);
   v("_winClip", _winClip);
+  v("_announce", _announce);
   v("numRows", engine::InRange(numRows, 1, layout::kMaxGridSide));
   v("numColumns", engine::InRange(numColumns, 1, layout::kMaxGridSide));
   v("tilesizex", tilesizex);
@@ -26,6 +27,7 @@ void Zorvan_LevelManager::Visit(engine::FieldVisitor& v) {
 
 void Zorvan_LevelManager::OnCreate() {
   _instance = this;
+  _announce.Check();
   _gameMode = MyGame::Zorvan_GameManager::LoadGameData.GameMode;
   _level = MyGame::Zorvan_GameManager::LoadGameData.Level;
   numRows = static_cast<int32_t>(_level.map.size());
@@ -129,6 +131,7 @@ void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
   } else {
     Zorvan_Ball* moving = P->TopBall();
     if (_model.Apply({IndexOf(P), IndexOf(T)})) {
+      BoardAnnouncements::Say(_announce.moved, IndexOf(P) + 1, IndexOf(T) + 1);
       MoveBallFromOneToAnother(P, T);
       BoardChanged();
       engine::LogInfo("MoveBallFromOneToAnother  :");
@@ -141,6 +144,7 @@ void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {
       T->TopBall()->SetOutlineHidden(true);
       T->TopBall()->PlayState("Scaledown");
       engine::LogInfo("IsPending  :");
+      BoardAnnouncements::Say(_announce.refused, IndexOf(P) + 1, IndexOf(T) + 1);
     }
   }
   CelebrateIfCompleted(T);
@@ -193,6 +197,8 @@ void Zorvan_LevelManager::OnClickUndo() {
   _model.Undo();
   ClearHint();
   if (m.ToHolder && m.FromHolder) {
+    BoardAnnouncements::Say(_announce.undone, IndexOf(m.ToHolder.get()) + 1,
+                            IndexOf(m.FromHolder.get()) + 1);
     MoveBallFromOneToAnother(m.ToHolder.get(), m.FromHolder.get());
   } else {
     CheckAndGameOver();
@@ -203,6 +209,7 @@ void Zorvan_LevelManager::OnClickUndo() {
 void Zorvan_LevelManager::OverTheGame() {
   if (_currentState != State::Playing) return;
   PlayClipIfCan(_winClip, 0.25f);
+  BoardAnnouncements::Say(_announce.won, _level.no);
   _currentState = State::Over;
   TimeManager::Timeover = true;
   // Stored now, so that leaving during the fly-away keeps the win.

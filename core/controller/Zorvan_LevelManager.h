@@ -10,6 +10,7 @@
 
 #include "core/board/Zorvan_Ball.h"
 #include "core/board/Zorvan_Holder.h"
+#include "core/controller/BoardAnnouncements.h"
 #include "core/levels/LevelData.h"
 #include "core/prefs/Zorvan_PlayerState.h"
 #include "core/solver/analysis.h"
@@ -178,6 +179,7 @@ class Zorvan_LevelManager : public engine::Component {
   // each group. The stored choice (1 for the first of these, 0 for the template's) picks one.
   std::vector<std::vector<std::shared_ptr<const engine::Sprite>>> _ballLooks;
   std::shared_ptr<const engine::AudioClip> _winClip;
+  BoardAnnouncements _announce;  // what a move, a refusal, an undo and the win say
   ::GameMode _gameMode = ::GameMode::Easy;
   ::Level _level;
   std::vector<engine::Ref<Zorvan_Holder>> _holders;

@@ -13,8 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/announcer.h"
 #include "platform/base/browser.h"
 #include "platform/base/log.h"
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/sdl/mixer_output.h"
@@ -235,6 +237,15 @@ void SdlBackend::InstallServices() {
     }
 #endif
   });
+  // Less motion when the system asks for it: the page's prefers-reduced-motion (and each
+  // change of it), the desktop's variable or GTK setting as it stands at start. The page's live
+  // region hears what the game says for assistive technology; the desktop says nothing.
+#ifdef __EMSCRIPTEN__
+  SetReduceMotion(web::WatchReduceMotion());
+  Announcer().SetHandler(web::Announce);
+#else
+  SetReduceMotion(SystemAsksReduceMotion());
+#endif
   SetOffscreenRenderer(MakeWindowOffscreen(*this, state_->options.fonts));
 }
 

@@ -63,8 +63,9 @@ class SdlBackend : public Backend {
   void Wake() override;
 
   // Installs the desktop's services into the world: sound (silent, with one log line, when no
-  // audio device opens), vibration, the browser opener and the off-screen renderer (icons drawn
-  // in memory; a screenshot is the window's next frame).
+  // audio device opens), vibration, the browser opener, the off-screen renderer (icons drawn
+  // in memory; a screenshot is the window's next frame), whether the system asks for less motion
+  // (reduce_motion.h) and, in the browser, the announcer's live region.
   void InstallServices();
   // What the first picture need not wait for, once: the window's icon, and the audio device
   // unless a sound has opened it already (opening one, or finding none, can take a tenth of a

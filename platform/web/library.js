@@ -1,5 +1,6 @@
 // What the web build asks of the browser, as functions the C++ side declares extern "C"
-// (platform/web/web_platform.h): the page's local storage, Web Audio, new tabs, the page hooks.
+// (platform/web/web_platform.h): the page's local storage, Web Audio, new tabs, reduced motion,
+// the live region, the page hooks.
 // Texts cross as bytes: each byte is one character code 0-255, so any bytes survive storage.
 mergeInto(LibraryManager.library, {
   $ZvBytes: {
@@ -197,6 +198,31 @@ mergeInto(LibraryManager.library, {
       ZvWake.lock.release();
       ZvWake.lock = null;
     }
+  },
+
+  // --- less motion: the browser's prefers-reduced-motion, and each change of it ---
+  zv_reduce_motion_watch: function (changed) {
+    if (!window.matchMedia) return 0;
+    var query = window.matchMedia('(prefers-reduced-motion: reduce)');
+    var tell = function (e) { {{{ makeDynCall('vi', 'changed') }}}(e.matches ? 1 : 0); };
+    if (query.addEventListener) {
+      query.addEventListener('change', tell);
+    } else if (query.addListener) {
+      query.addListener(tell);
+    }
+    return query.matches ? 1 : 0;
+  },
+
+  // --- what the game says for a screen reader: the page's live region (index.html) ---
+  // Each text is a new line of the region, so a screen reader reads each one, the same text
+  // twice included; only the latest few are kept. The text is UTF-8.
+  zv_announce: function (text, len) {
+    var region = document.getElementById('announce');
+    if (!region) return;
+    var line = document.createElement('p');
+    line.textContent = UTF8ToString(text, len);
+    region.appendChild(line);
+    while (region.childNodes.length > 3) region.removeChild(region.firstChild);
   },
 
   // --- the page ---

@@ -9,6 +9,7 @@
 #include "platform/base/browser.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
+#include "platform/base/reduce_motion.h"
 
 extern "C" {
 int zv_storage_usable();
@@ -28,6 +29,8 @@ void zv_screen_awake(int on);
 void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
+int zv_reduce_motion_watch(void (*changed)(int));
+void zv_announce(const char* text, int len);
 }
 
 namespace engine::web {
@@ -133,6 +136,14 @@ bool OpenInNewTab(const std::string& url) {
 
 void KeepScreenAwake(bool on) {
   zv_screen_awake(on ? 1 : 0);
+}
+
+bool WatchReduceMotion() {
+  return zv_reduce_motion_watch([](int on) { SetReduceMotion(on != 0); }) != 0;
+}
+
+void Announce(const std::string& text) {
+  zv_announce(text.data(), Size(text));
 }
 
 std::optional<std::string> PageQuery(const char* name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The browser's services for the web build (Debian's emscripten; never in the desktop build):
 // the preference store over the page's local storage, sound through Web Audio, web addresses
-// in a new tab, and the page's hooks. The browser side is platform/web/library.js.
+// in a new tab, the live region and the reduced-motion setting, and the page's hooks. The browser
+// side is platform/web/library.js.
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ bool OpenInNewTab(const std::string& url);
 // Keeps the screen from dimming while `on` (the browser's screen wake lock, asked for again
 // whenever the page is shown), or lets it dim.
 void KeepScreenAwake(bool on);
+
+// Whether the browser asks for less motion (prefers-reduced-motion: reduce); from now on each
+// change of that setting sets engine::SetReduceMotion.
+bool WatchReduceMotion();
+
+// Hands `text` to the page's live region (aria-live polite), which a screen reader reads out.
+void Announce(const std::string& text);
 
 // The query parameter `name` of the page's address, if it has one.
 std::optional<std::string> PageQuery(const char* name);

@@ -67,6 +67,19 @@ void Animator::Play(int32_t stateHash) {
              std::to_string(stateHash));
 }
 
+void Animator::PlayAtEnd(int32_t stateHash) {
+  for (size_t i = 0; i < states_.size(); ++i) {
+    if (StringToHash(states_[i].name) != stateHash) continue;
+    current_ = static_cast<int>(i);
+    startFrame_ = CurrentFrame();
+    time_ = states_[i].clip ? states_[i].clip->Duration() : 0;
+    Apply();
+    return;
+  }
+  LogWarning("Animator on '" + GetObject()->Name() + "': no state with hash " +
+             std::to_string(stateHash));
+}
+
 void Animator::Start(int index) {
   current_ = index;
   time_ = 0;

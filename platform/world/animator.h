@@ -52,6 +52,9 @@ class Animator : public Component {
   // Plays the named state; an unknown name logs a warning and changes nothing.
   void Play(std::string_view stateName);
   void Play(int32_t stateHash);
+  // Plays the state as if it had run through: its last pose at once, normalised time 1 or more
+  // (a looping clip: its first pass ended). An unknown hash logs a warning and changes nothing.
+  void PlayAtEnd(int32_t stateHash);
   bool HasState(std::string_view stateName) const;
 
   // The state playing, "" (hash 0) before anything played.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 
@@ -27,12 +28,12 @@ void Sparkle::OnEnable() {
 
 void Sparkle::OnUpdate() {
   age_ += Engine::Get().DeltaTime();
-  // Particles are born and fade as long as it is on.
-  if (rate_ > 0 && lifetime_ > 0) Engine::Get().KeepAwake();
+  // Particles are born and fade as long as it is on (none while less motion is asked for).
+  if (rate_ > 0 && lifetime_ > 0 && !ReduceMotion()) Engine::Get().KeepAwake();
 }
 
 void Sparkle::Particles(std::vector<Particle>& out) const {
-  if (rate_ <= 0 || lifetime_ <= 0) return;
+  if (rate_ <= 0 || lifetime_ <= 0 || ReduceMotion()) return;
   const Vec3 origin = GetObject()->Position();
   const auto first = static_cast<int64_t>(std::floor((age_ - lifetime_) * rate_)) + 1;
   const auto last = static_cast<int64_t>(std::floor(age_ * rate_));

@@ -1,7 +1,8 @@
 #pragma once
 // A sparkle: small pictures that burst out of the object and fade, for as long as the object
 // is active. The particles are a pure function of the time since the sparkle was enabled, so
-// they cost nothing when nobody draws them (headless) and look the same every run.
+// they cost nothing when nobody draws them (headless) and look the same every run. While less
+// motion is asked for (reduce_motion.h) it shows none.
 //
 // Scene fields: "sprite", "color", "rate" (particles per second, default 20), "lifetime"
 // (seconds, default 0.8), "speed" (world units per second, default 1.2), "size" (world units

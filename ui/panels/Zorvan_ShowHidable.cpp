@@ -1,5 +1,6 @@
 #include "ui/panels/Zorvan_ShowHidable.h"
 
+#include "platform/base/reduce_motion.h"
 #include "platform/engine/fields.h"
 #include "tasks/InvalidOperation.h"
 #include "tasks/Zorvan_SimpleCoroutine.h"
@@ -42,7 +43,11 @@ void Zorvan_ShowHidable::Show(bool animate, Callback completed) {
     OnShowCompleted();
     if (completed) completed();
   };
-  if (animate && anim) {
+  if (animate && anim && engine::ReduceMotion()) {
+    // Less motion asked for: the animation's last pose, and done at once.
+    anim->PlayAtEnd(SHOW_HASH);
+    finish();
+  } else if (animate && anim) {
     anim->Play(SHOW_HASH);
     WaitForState(SHOW_HASH, std::move(finish));
   } else {
@@ -59,7 +64,11 @@ void Zorvan_ShowHidable::Hide(bool animate, Callback completed) {
     OnHideCompleted();
     if (completed) completed();
   };
-  if (animate && anim) {
+  if (animate && anim && engine::ReduceMotion()) {
+    // Less motion asked for: the animation's last pose, and done at once.
+    anim->PlayAtEnd(HIDE_HASH);
+    finish();
+  } else if (animate && anim) {
     anim->Play(HIDE_HASH);
     WaitForState(HIDE_HASH, std::move(finish));
   } else {

@@ -4,6 +4,9 @@
 // animation player, waited for until it reaches 99 %; dependent objects switched with the panel;
 // completion reported through OnShowCompleted / OnHideCompleted and then the caller's callback.
 //
+// While less motion is asked for (platform/base/reduce_motion.h) an animated show or hide puts
+// the panel at its animation's last pose and completes at once, as an immediate one does.
+//
 // Showing a panel that is active, or hiding one that is inactive, is refused with an
 // InvalidOperationError naming the panel and changes nothing. The guards read the active flag only.
 #include <cstdint>
@@ -40,7 +43,8 @@ class Zorvan_ShowHidable : public engine::Component, public Zorvan_IShowHideable
   bool Showing() const override;
   Zorvan_ShowState CurrentShowState() const override { return currentShowState; }
 
-  // Returns at once when animated; the completion comes when the animation reached 99 %.
+  // Returns at once when animated; the completion comes when the animation reached 99 % (at once
+  // while less motion is asked for).
   void Show(bool animate, Callback completed) override;
   void Hide(bool animate, Callback completed) override;
   // Hide(animated, no callback) through the virtual Hide; for buttons set in scenes.

@@ -1,6 +1,6 @@
 // The page around the game (apps/web/main.cpp): the module's settings, what the page shows
-// while loading and after the game has ended or failed, and the service worker that keeps the
-// game for playing offline.
+// while loading and after the game has ended or failed, the browser's back button as the game's
+// back key, and the service worker that keeps the game for playing offline.
 'use strict';
 var note = document.getElementById('note');
 function say(html) {
@@ -24,9 +24,25 @@ function compileGame(url) {
 var gameCode = typeof WebAssembly === 'object' ? compileGame('zorvan.wasm') : null;
 if (gameCode) gameCode.catch(function () {});  // reported when the game asks for it
 
-// What tests and measurements read: the time of the first frame (ms after navigation) and the
-// step-and-draw time of the latest frames.
-var zorvan = { firstFrame: null, frameTimes: [], ended: false };
+// What tests and measurements read: the time of the first frame (ms after navigation), the
+// step-and-draw time of the latest frames, and how often the back button was pressed.
+var zorvan = { firstFrame: null, frameTimes: [], ended: false, backs: 0 };
+
+// The browser's back button is the game's back key (Escape: the open dialog's or panel's back,
+// in a level the game's own "Exit?" dialog). The page keeps one history entry of its own above
+// the one it was opened with; the back button leaves it, the page puts it back and tells the
+// game, so the player stays on the page. (Chromium lets the back button skip an entry pushed
+// without the player's touch; the player has touched the page by the time a back matters.)
+var BACK_ENTRY = { zorvan: 'game' };
+function keepBackEntry() {
+  if (!history.state || history.state.zorvan !== BACK_ENTRY.zorvan) history.pushState(BACK_ENTRY, '');
+}
+window.addEventListener('popstate', function (e) {
+  if (e.state && e.state.zorvan === BACK_ENTRY.zorvan) return;  // forward onto it again
+  keepBackEntry();
+  zorvan.backs += 1;
+  if (!zorvan.ended && Module._zorvan_back) Module._zorvan_back();
+});
 
 var Module = {
   canvas: document.getElementById('canvas'),
@@ -46,6 +62,7 @@ var Module = {
   onFirstFrame: function (ms) {
     zorvan.firstFrame = ms;
     say('');
+    keepBackEntry();
     // Registered once the game runs, so its files come from the browser's cache, not again
     // from the network.
     if ('serviceWorker' in navigator) {
