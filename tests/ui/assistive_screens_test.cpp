@@ -61,7 +61,8 @@ TEST_F(AssistiveScreensTest, EachPanelSaysItsTitleAndMessageAsItOpensButNoButton
   auto* complete = Find("levelCompletePanel")->GetComponent<Zorvan_ShowHidable>();
   ASSERT_TRUE(Settle(complete, Zorvan_ShowState::Show));
   EXPECT_TRUE(Said(engine::JoinSentences(
-      {TextOf("levelCompleteTitle"), TextOf("ToastText"), TextOf("levelCompleteMessage")})))
+      {TextOf("levelCompleteTitle"), TextOf("ToastText"), TextOf("levelCompleteMoves"),
+       TextOf("levelCompleteCoins"), TextOf("levelCompleteMessage")})))
       << heard;
 }
 
