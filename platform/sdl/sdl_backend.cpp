@@ -155,6 +155,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return r;
   }
+  SDL_SetWindowMinimumSize(state->window, options.minimumSize.x, options.minimumSize.y);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   const RendererChoice choice = ChooseRenderer(ProbeRendererFacts());
   std::string why = choice.reason;
