@@ -259,6 +259,12 @@ Vec2Int SdlBackend::ScreenSize() const {
   return state_->output;
 }
 
+Vec2Int SdlBackend::WindowPoints() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(state_->window, &w, &h);
+  return w > 0 && h > 0 ? Vec2Int{w, h} : state_->output;
+}
+
 float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {
   State& s = *state_;
   s.targetFps = targetFrameRate;

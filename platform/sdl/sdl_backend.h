@@ -49,6 +49,8 @@ class SdlBackend : public Backend {
   bool Headless() const override { return false; }
   // The drawable size in pixels (larger than the window's size on a high-density screen).
   Vec2Int ScreenSize() const override;
+  // The window's size in window units (CSS pixels in a browser).
+  Vec2Int WindowPoints() const override;
   // Real time since the previous frame: its own work counted up to 0.1 s, time rested in full.
   float FrameDelta(float fixed, int targetFrameRate) override;
   bool PollEvents(Input& input) override;

@@ -216,3 +216,55 @@ INSTANTIATE_TEST_SUITE_P(Shapes, LayoutPictureTest, ::testing::ValuesIn(kShapes)
                          });
 
 }  // namespace
+
+namespace {
+
+// A phone held sideways is too low for the screens' texts: a card asks to turn it, over every
+// screen, only while the window is that shape; a landscape window tall enough, a desktop's for
+// one, never sees it.
+TEST(TurnCard, ShowsOnlyWhileTheWindowIsTooLow) {
+  struct Case {
+    const char* name;
+    engine::Vec2Int pixels;
+    float pointsPerPixel;
+    bool card;
+  };
+  const Case cases[] = {
+      {"phone upright", {1170, 2532}, 1 / 3.0f, false},
+      {"phone sideways", {2532, 1170}, 1 / 3.0f, true},
+      {"the same sideways at one point a pixel", {844, 390}, 1, true},
+      {"tablet sideways", {2360, 1640}, 0.5f, false},
+      {"desktop window", {1920, 1080}, 1, false},
+  };
+  TimeManager::Timeover = true;
+  AdmobAdsManagerZV::ResetProcessState();
+  const fs::path root = fs::path(::testing::TempDir()) / "zorvan_turn_card";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  testsupport::ScopedEnv dataDir{"ZORVAN_DATA_DIR", root.string()};
+  std::ostringstream out;
+  driver::Driver d(out, {});
+  ASSERT_TRUE(d.Start());
+  d.Execute("network offline");
+  d.Execute("press Yes");
+  d.Execute("wait 12");
+  auto& backend = static_cast<engine::HeadlessBackend&>(d.GetEngine().GetBackend());
+  for (const Case& c : cases) {
+    backend.SetScreenSize(c.pixels);
+    backend.SetPointsPerPixel(c.pointsPerPixel);
+    d.Execute("frames 1");
+    const engine::Object* card = d.GetEngine().FindObject("TurnCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ActiveInHierarchy(), c.card) << c.name;
+    const size_t from = out.str().size();
+    d.Execute("press Play");
+    const std::string answer = out.str().substr(from);
+    EXPECT_EQ(answer.find("covered by 'TurnCard'") != std::string::npos, c.card)
+        << c.name << ": " << answer;
+    d.Execute("wait 1");
+    d.Execute("key escape");  // back to the menu's first screen
+    d.Execute("wait 1");
+  }
+}
+
+}  // namespace
