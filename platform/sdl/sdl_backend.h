@@ -23,8 +23,8 @@ namespace engine::sdl {
 struct WindowOptions {
   std::string title = "Zorvan";
   Vec2Int size{540, 960};  // window units; portrait
-  // The smallest the window may be made (window units): every screen's texts stay readable and
-  // its buttons tappable (the game screen's bars at a third of their size).
+  // The smallest a desktop window may be made (window units): every screen's texts stay readable
+  // and its buttons tappable (the game screen's bars at a third of their size). Not in a browser.
   Vec2Int minimumSize{400, 640};
   std::string iconPath;  // a PNG, set at FinishOpening; a missing file leaves the system's icon
   bool vsync = true;

@@ -166,11 +166,13 @@ TEST_P(LayoutPictureTest, TheBoardIsCentredBetweenTheBarsAndDrawnThere) {
                   y >= r[1].get<float>() && y <= r[1].get<float>() + r[3].get<float>())
           << at << ", holder " << k;
     }
+    // The portrait layout fitted into the window showed a view 16 units high and at least 9 wide;
+    // in 1920 x 1080 that is the portrait layout letterboxed.
+    const float before = std::min(static_cast<float>(h) / 16, static_cast<float>(w) / 9);
+    const float now = static_cast<float>(h) / (2 * engine::Camera::Main()->OrthographicSize());
+    std::printf("%s: holders %.2f times the portrait layout's size\n", at.c_str(), now / before);
     if (w == 1920 && h == 1080) {
-      // The portrait layout letterboxed into this window shows a 16-unit-high view.
-      const float zoom = 16.0f / (2 * engine::Camera::Main()->OrthographicSize());
-      std::printf("%s: holders %.2f times the letterboxed portrait size\n", at.c_str(), zoom);
-      EXPECT_GE(zoom, 1.3f) << at;
+      EXPECT_GE(now / before, 1.3f) << at;
     }
     // The picture: every holder's rim is drawn inside its rectangle, and no rim in the band
     // beside the board.
