@@ -4,6 +4,7 @@
 #include "core/audio/Zorvan_SoundButton.h"
 #include "core/board/GridGenerator.h"
 #include "core/board/Zorvan_Ball.h"
+#include "core/board/Zorvan_BoardFraming.h"
 #include "core/board/Zorvan_FillScreen.h"
 #include "core/board/Zorvan_HintArrow.h"
 #include "core/board/Zorvan_Holder.h"
@@ -31,6 +32,7 @@ void RegisterCoreComponents() {
   ZV_COMPONENT(r, Zorvan_FillScreen);
   ZV_COMPONENT(r, Zorvan_HintArrow);
   ZV_COMPONENT(r, GridGenerator);
+  ZV_COMPONENT(r, Zorvan_BoardFraming);
   ZV_COMPONENT(r, Zorvan_SimpleCoroutine);
   ZV_COMPONENT(r, TimeManager);
   RegisterToolComponents();

@@ -11,12 +11,14 @@
 #include "ui/settings/Zorvan_SettingsPanel.h"
 #include "ui/start/Zorvan_SharedUI.h"
 #include "ui/start/Zorvan_Splash.h"
+#include "ui/start/Zorvan_TurnCard.h"
 
 void RegisterScreenComponents() {
   auto& r = engine::ComponentRegistry::Get();
   ZV_COMPONENT(r, Zorvan_ClickAction);
   ZV_COMPONENT(r, Zorvan_BackKey);
   ZV_COMPONENT(r, Zorvan_Announce);
+  ZV_COMPONENT(r, Zorvan_TurnCard);
   ZV_COMPONENT(r, Zorvan_ShowHidable);
   ZV_HANDLER(Zorvan_ShowHidable, Exit);
   ZV_HANDLER(Zorvan_ShowHidable, Open);

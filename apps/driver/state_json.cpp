@@ -5,6 +5,7 @@
 #include "apps/driver/driver.h"
 #include "apps/driver/driver_internal.h"
 #include "core/audio/Zorvan_AudioManager.h"
+#include "core/board/Zorvan_BoardFraming.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
@@ -107,6 +108,22 @@ std::string Driver::State() {
              {"holders", std::move(holders)}};
     // The player's help: moves against par, the stored best stars, the extra holder, the hint on
     // screen, and what the analysis has proved (null while undecided).
+    // Where each holder is drawn: what it occupies, in window pixels from the top left.
+    Json rects = Json::array();
+    const engine::Camera* cam = engine::Camera::Main();
+    const float screenHeight = static_cast<float>(engine_->GetBackend().ScreenSize().y);
+    for (const auto& h : list) {
+      if (!h || cam == nullptr) {
+        rects.push_back(nullptr);
+        continue;
+      }
+      const engine::Bounds b = Zorvan_BoardFraming::HolderBounds(*h);
+      const engine::Vec2 lo = cam->WorldToScreenPoint(b.Min());
+      const engine::Vec2 hi = cam->WorldToScreenPoint(b.Max());
+      const auto px = [](float v) { return std::round(v * 10) / 10; };
+      rects.push_back({px(lo.x), px(screenHeight - hi.y), px(hi.x - lo.x), px(hi.y - lo.y)});
+    }
+    board["rects"] = std::move(rects);
     board["moves"] = model.Moves().size();
     board["par"] = level->Par();
     board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);

@@ -34,4 +34,24 @@ CellGrid ComputeCellGrid(float h, float a, const GridSettings& grid);
 // a screen of the given pixel size, keeping its proportions.
 float CoverScale(float h, float ex, float ey, float screenWidth, float screenHeight);
 
+// How a camera frames the board: the holders' box as large as fits the free part of the screen,
+// in its middle.
+struct FramingSettings {
+  float margin = 0.3f;       // world units kept clear around the box
+  float minViewSide = 7.5f;  // world units the free area shows at least across its shorter side
+};
+struct FramedView {
+  engine::Vec2 center;     // the camera's x and y
+  float orthographicSize;  // half the view height
+};
+// The view that shows the box [boxMin, boxMax] centred in the band of a screen of `screen` pixels
+// between `top` and `bottom` (pixels from the top edge), filling the band as far as the margin
+// and the closest zoom allow.
+FramedView FrameBox(engine::Vec2 boxMin, engine::Vec2 boxMax, engine::Vec2 screen, float top,
+                    float bottom, const FramingSettings& framing);
+
+// The grid's columns on a screen: `wideColumns` on one at least `wideAspect` times as wide as it
+// is high (when set above 0), else `columns`.
+int ColumnsFor(engine::Vec2 screen, int columns, int wideColumns, float wideAspect);
+
 }  // namespace layout

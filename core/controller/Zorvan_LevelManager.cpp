@@ -31,6 +31,7 @@ void Zorvan_LevelManager::OnCreate() {
   _gameMode = MyGame::Zorvan_GameManager::LoadGameData.GameMode;
   _level = MyGame::Zorvan_GameManager::LoadGameData.Level;
   numRows = static_cast<int32_t>(_level.map.size());
+  _sceneColumns = numColumns;
   LoadLevel();
   _storedPar = Zorvan_ResourceManager::GetPar(_gameMode, _level);
   ReplayStoredMoves();
@@ -54,6 +55,7 @@ Zorvan_Holder* Zorvan_LevelManager::CreateHolder(engine::Vec2 at) {
 }
 
 void Zorvan_LevelManager::LoadLevel() {
+  numColumns = GridColumns();
   const auto& positions = GenerateGrid();
   auto& eng = engine::Engine::Get();
   const int look = PrefKeys::Read(PrefKeys::BALL_LOOK);
@@ -87,6 +89,7 @@ void Zorvan_LevelManager::LoadLevel() {
   for (const auto& column : _level.map)
     start.holders.emplace_back(column.values.begin(), column.values.end());
   _model = zorvan::solver::BoardModel(std::move(start));
+  FrameBoard();
 }
 
 void Zorvan_LevelManager::OnUpdate() {

@@ -140,6 +140,8 @@ class Zorvan_LevelManager : public engine::Component {
  protected:
   void OnCreate() override;
   void OnUpdate() override;
+  // A resized or turned window that wants the grid in other columns puts the holders there.
+  void OnLateUpdate() override;
 
  private:
   void OnClickHolder(Zorvan_Holder* holder);
@@ -160,6 +162,11 @@ class Zorvan_LevelManager : public engine::Component {
   // flying).
   void PlaceHolders(bool animate);
   Zorvan_Holder* CreateHolder(engine::Vec2 at);
+  // --- framing (Zorvan_LevelManagerFraming.cpp) ---
+  // The grid's columns for the screen as it is (the camera's framing may want more on a wide one).
+  int GridColumns() const;
+  // The camera frames the holders where they now stand.
+  void FrameBoard();
   // The level's stored moves: written after every change, replayed when the scene opens.
   void StoreMoves() const;
   void ReplayStoredMoves();
@@ -193,4 +200,5 @@ class Zorvan_LevelManager : public engine::Component {
   uint64_t _hintFrame = 0;  // a press in the frame that showed the hint (the one that asked) stays
   int _storedPar = 0;       // from the catalogue, read when the scene opens
   std::optional<WinResult> _won;
+  int32_t _sceneColumns = 5;  // numColumns as the scene gives it; numColumns is the grid's now
 };

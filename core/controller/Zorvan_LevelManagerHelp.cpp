@@ -139,6 +139,7 @@ bool Zorvan_LevelManager::AddExtraHolder() {
 
 void Zorvan_LevelManager::PlaceHolders(bool animate) {
   numRows = static_cast<int32_t>(_holders.size());
+  numColumns = GridColumns();
   posiholderlist.clear();
   const auto& positions = GenerateGrid();
   for (size_t i = 0; i < _holders.size() && i < positions.size(); ++i) {
@@ -158,6 +159,7 @@ void Zorvan_LevelManager::PlaceHolders(bool animate) {
       }
     }
   }
+  FrameBoard();
 }
 
 // --- stored moves ---

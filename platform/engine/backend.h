@@ -30,6 +30,9 @@ class Backend {
   virtual bool Headless() const = 0;
   // Screen (or window) size in pixels.
   virtual Vec2Int ScreenSize() const = 0;
+  // The window's size in the system's points (CSS pixels in a browser), which say how large
+  // things look to a player; the pixel size where the two are the same.
+  virtual Vec2Int WindowPoints() const { return ScreenSize(); }
   // The frame's delta in seconds; `fixed` is the engine's fixed step.
   virtual float FrameDelta(float fixed, int targetFrameRate) = 0;
   // Moves platform events into the input queue; false when the user asked to quit.
@@ -48,6 +51,12 @@ class HeadlessBackend : public Backend {
   bool Headless() const override { return true; }
   Vec2Int ScreenSize() const override { return screen_; }
   void SetScreenSize(Vec2Int size) { screen_ = size; }
+  // Points per pixel as a high-density screen has them (1 unless set).
+  Vec2Int WindowPoints() const override {
+    return {static_cast<int>(static_cast<float>(screen_.x) * pointsPerPixel_),
+            static_cast<int>(static_cast<float>(screen_.y) * pointsPerPixel_)};
+  }
+  void SetPointsPerPixel(float points) { pointsPerPixel_ = points; }
   float FrameDelta(float fixed, int /*targetFrameRate*/) override { return fixed; }
   bool PollEvents(Input& /*input*/) override { return true; }
   void Draw(Engine& /*engine*/) override {}
@@ -56,6 +65,7 @@ class HeadlessBackend : public Backend {
 
  private:
   Vec2Int screen_{1080, 1920};
+  float pointsPerPixel_ = 1;
 };
 
 }  // namespace engine

@@ -157,6 +157,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const WindowOptions& options, std::
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return r;
   }
+#ifndef __EMSCRIPTEN__
+  // A desktop window only: the page's canvas takes the browser's size, a phone's too.
+  SDL_SetWindowMinimumSize(state->window, options.minimumSize.x, options.minimumSize.y);
+#endif
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   const RendererChoice choice = ChooseRenderer(ProbeRendererFacts());
   std::string why = choice.reason;
@@ -267,6 +271,12 @@ void SdlBackend::FinishOpening() {
 
 Vec2Int SdlBackend::ScreenSize() const {
   return state_->output;
+}
+
+Vec2Int SdlBackend::WindowPoints() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(state_->window, &w, &h);
+  return w > 0 && h > 0 ? Vec2Int{w, h} : state_->output;
 }
 
 float SdlBackend::FrameDelta(float fixed, int targetFrameRate) {

@@ -23,7 +23,10 @@ namespace engine::sdl {
 struct WindowOptions {
   std::string title = "Zorvan";
   Vec2Int size{540, 960};  // window units; portrait
-  std::string iconPath;    // a PNG, set at FinishOpening; a missing file leaves the system's icon
+  // The smallest a desktop window may be made (window units): every screen's texts stay readable
+  // and its buttons tappable (the game screen's bars at a third of their size). Not in a browser.
+  Vec2Int minimumSize{400, 640};
+  std::string iconPath;  // a PNG, set at FinishOpening; a missing file leaves the system's icon
   bool vsync = true;
   bool fullscreen = false;
   FontPaths fonts;
@@ -46,6 +49,8 @@ class SdlBackend : public Backend {
   bool Headless() const override { return false; }
   // The drawable size in pixels (larger than the window's size on a high-density screen).
   Vec2Int ScreenSize() const override;
+  // The window's size in window units (CSS pixels in a browser).
+  Vec2Int WindowPoints() const override;
   // Real time since the previous frame: its own work counted up to 0.1 s, time rested in full.
   float FrameDelta(float fixed, int targetFrameRate) override;
   bool PollEvents(Input& input) override;

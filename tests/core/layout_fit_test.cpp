@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -60,20 +61,32 @@ TEST_F(BoardTest, EveryBoardTheCatalogueAcceptsFitsAPortraitView) {
   }
 }
 
+// The camera moves and zooms to frame the board; the background goes with it and still covers the
+// whole view, keeping its proportions, on every shape.
 TEST_F(BoardTest, TheBackgroundCoversTheView) {
-  Open({{0}});
-  eng.Step();
-  const engine::Object* bg = eng.FindObject("Background");
-  // A 360 x 640 picture (100 pixels per unit) on a 1080 x 1920 screen with a view 16 units high.
-  EXPECT_FLOAT_EQ(bg->LocalScale().x, 2.5f);
-  static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize({1080, 2400});
-  eng.Step();
-  EXPECT_FLOAT_EQ(bg->LocalScale().y, 20.0f / 6.4f)
-      << "taller screens: the view grows to 20 units to stay 9 wide, and the height matches";
-  static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize({1920, 1080});
-  eng.Step();
-  EXPECT_FLOAT_EQ(bg->LocalScale().x, 16.0f * (1920.0f / 1080.0f) / 3.6f)
-      << "wide screens: the width matches";
+  for (const engine::Vec2Int screen :
+       {engine::Vec2Int{1080, 1920}, engine::Vec2Int{1080, 2400}, engine::Vec2Int{1920, 1080}}) {
+    static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize(screen);
+    for (const size_t n : {size_t{2}, size_t{10}}) {
+      Open(Columns(n, std::vector<int32_t>{0}));
+      eng.Step();
+      const std::string at = std::to_string(screen.x) + " x " + std::to_string(screen.y) + ", " +
+                             std::to_string(n) + " holders";
+      const engine::Object* bg = eng.FindObject("Background");
+      EXPECT_FLOAT_EQ(bg->LocalScale().x, bg->LocalScale().y) << at;
+      const engine::Camera* cam = engine::Camera::Main();
+      const engine::Vec2 half = cam->ViewSize() * 0.5f;
+      const engine::Vec3 c = cam->GetObject()->Position();
+      const engine::Bounds b = bg->GetComponent<engine::SpriteRenderer>()->WorldBounds();
+      const float slack = 1e-3f * half.y;
+      EXPECT_LE(b.Min().x, c.x - half.x + slack) << at;
+      EXPECT_GE(b.Max().x, c.x + half.x - slack) << at;
+      EXPECT_LE(b.Min().y, c.y - half.y + slack) << at;
+      EXPECT_GE(b.Max().y, c.y + half.y - slack) << at;
+      EXPECT_TRUE(std::abs(b.extents.x - half.x) < slack || std::abs(b.extents.y - half.y) < slack)
+          << at << ": one side matches the view";
+    }
+  }
 }
 
 // The shipped catalogue checks holders against the capacity the holder template gives.

@@ -101,4 +101,22 @@ TEST_F(WindowEventsTest, TheMouseWheelOverAScrollViewScrollsIt) {
   }
 }
 
+// The window cannot be made so small that a screen stops being usable (it once took 100 x 100).
+TEST_F(WindowEventsTest, TheWindowKeepsItsMinimumSize) {
+  ASSERT_TRUE(eng) << "no window on SDL's dummy video driver: " << SDL_GetError();
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 16 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  const engine::Vec2Int least = engine::sdl::WindowOptions{}.minimumSize;
+  SDL_SetWindowSize(window, 100, 100);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, least.x);
+  EXPECT_EQ(h, least.y);
+  SDL_SetWindowSize(window, 1280, 720);  // a landscape window above it is taken as asked
+  SDL_GetWindowSize(window, &w, &h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+}
+
 }  // namespace
