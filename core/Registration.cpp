@@ -6,6 +6,7 @@
 #include "core/board/Zorvan_Ball.h"
 #include "core/board/Zorvan_FillScreen.h"
 #include "core/board/Zorvan_Holder.h"
+#include "core/controller/Zorvan_BoardKeys.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
@@ -27,6 +28,7 @@ void RegisterCoreComponents() {
   ZV_COMPONENT(r, Zorvan_Ball);
   ZV_COMPONENT(r, Zorvan_Holder);
   ZV_COMPONENT(r, Zorvan_LevelManager);
+  ZV_COMPONENT(r, Zorvan_BoardKeys);
   ZV_COMPONENT(r, Zorvan_FillScreen);
   ZV_COMPONENT(r, GridGenerator);
   ZV_COMPONENT(r, Zorvan_SimpleCoroutine);
