@@ -465,7 +465,7 @@ void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
       out.ui.push_back(d);
     }
   }
-  AppendFocusRing(out, windowSize);
+  AppendFocusRing(out, windowSize, drawNodes);
   if (const UiOverlay& overlay = CurrentServices().Get<UiOverlaySlot>().overlay)
     overlay(out, windowSize);
 }

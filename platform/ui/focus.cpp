@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
@@ -22,6 +23,7 @@ struct Candidate {
   Vec2 anchor;  // its place in the order: its centre, or its scroll view's
   Vec2 centre;
   ScrollRect* scroll = nullptr;
+  bool wholeInView = true;  // not cut by its scroll view's edges
 };
 thread_local std::vector<Candidate> candidates;
 
@@ -66,7 +68,10 @@ bool Refuses(const Object& o) {
 
 // Whether the node could take the focus: a tap at its centre would click it, or it lies only
 // scrolled out of a scroll view that a tap reaches.
-bool Focusable(const std::vector<UiNode>& laid, int32_t i, Vec2Int window, Candidate& out) {
+// `views`: the scroll views asked about so far (by node index), and whether a tap reaches them.
+using ViewsReached = std::vector<std::pair<int32_t, bool>>;
+bool Focusable(const std::vector<UiNode>& laid, int32_t i, Vec2Int window, Candidate& out,
+               ViewsReached& views) {
   const UiNode& n = laid[static_cast<size_t>(i)];
   if (!n.handler || Refuses(*n.object)) return false;
   const Vec2 c = WindowRect(n).Center();
@@ -76,12 +81,22 @@ bool Focusable(const std::vector<UiNode>& laid, int32_t i, Vec2Int window, Candi
   if (s >= 0) {
     out.scroll = laid[static_cast<size_t>(s)].scroll;
     out.anchor = WindowRect(laid[static_cast<size_t>(s)]).Center();
+    Vec2 min, max;
+    WindowBox(n, min, max);
+    out.wholeInView =
+        Within(min, n.clipMin, n.clipMax) && max.x <= n.clipMax.x && max.y <= n.clipMax.y;
   }
   if (Within(c, n.clipMin, n.clipMax)) {
     return Within(c, {}, windowMax) && HandlerIndex(laid, HitIndex(laid, c)) == i;
   }
   if (s < 0 || !Within(out.anchor, {}, windowMax)) return false;
-  return IsUnder(laid, HitIndex(laid, out.anchor), s);
+  // The same answer for every element of the view: asked once per view.
+  for (const auto& [view, reached] : views) {
+    if (view == s) return reached;
+  }
+  const bool reached = IsUnder(laid, HitIndex(laid, out.anchor), s);
+  views.emplace_back(s, reached);
+  return reached;
 }
 
 // Reading order: rows top to bottom (centres within a pixel), then left to right.
@@ -94,9 +109,10 @@ const std::vector<Candidate>& Candidates() {
   const Vec2Int window = WindowSize();
   LayoutUi(window, nodes, false);
   candidates.clear();
+  ViewsReached views;
   for (size_t i = 0; i < nodes.size(); ++i) {
     Candidate c;
-    if (Focusable(nodes, static_cast<int32_t>(i), window, c)) candidates.push_back(c);
+    if (Focusable(nodes, static_cast<int32_t>(i), window, c, views)) candidates.push_back(c);
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) {
@@ -127,7 +143,7 @@ bool Tappable(const std::vector<UiNode>& laid, const Object& o, Vec2Int window, 
 
 void Focus(const Candidate& c) {
   focused = c.object->GetRef();
-  if (c.scroll != nullptr) c.scroll->ScrollIntoView(*c.object);
+  if (c.scroll != nullptr && !c.wholeInView) c.scroll->ScrollIntoView(*c.object);
 }
 
 }  // namespace
@@ -198,12 +214,11 @@ void RouteUiKeys(Input& input) {
   }
 }
 
-void AppendFocusRing(DrawList& out, Vec2Int windowSize) {
+void AppendFocusRing(DrawList& out, Vec2Int windowSize, const std::vector<UiNode>& laid) {
   Object* o = focused.get();
   if (o == nullptr || !Enabled()) return;
-  LayoutUi(windowSize, nodes, false);
   UiRect r;
-  if (!Tappable(nodes, *o, windowSize, r)) return;
+  if (!Tappable(laid, *o, windowSize, r)) return;
   const KeyboardFocus* look = Roster<KeyboardFocus>::Members().front();
   // The ring's sizes scale as the element's canvas does.
   float perUnit = 1;

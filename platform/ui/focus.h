@@ -26,7 +26,6 @@ namespace engine {
 
 class Input;
 class Object;
-struct DrawList;
 
 // The ring's look. Scene fields: "ringColor", "ringWidth" and "ringGap" (reference pixels:
 // the ring's thickness and its distance outside the element's rectangle).
@@ -55,7 +54,5 @@ void ClearFocus();
 
 // The keys' part of the routing (see above); called by the pointer router.
 void RouteUiKeys(Input& input);
-// Appends the ring around the focused element to the frame's UI items (by BuildUiDrawList).
-void AppendFocusRing(DrawList& out, Vec2Int windowSize);
 
 }  // namespace engine
