@@ -84,7 +84,7 @@ TEST_F(BoardKeysTest, AKeyPickDoesWhatATapOnThatHolderDoes) {
   }
 }
 
-TEST_F(BoardKeysTest, KeysNameHoldersInBoardOrderAndLeaveOtherKeysAlone) {
+TEST_F(BoardKeysTest, KeysNameHoldersInBoardOrderAndPressNothingBehindAPanelOrAnAd) {
   const std::pair<const char*, int> keys[] = {
       {"1", 0},         {"9", 8},  {"0", 9},       {"keypad 1", 0}, {"keypad 0", 9},
       {"q", 10},        {"p", 19}, {"a", 20},      {"l", 28},       {"c", -1},
@@ -104,6 +104,14 @@ TEST_F(BoardKeysTest, KeysNameHoldersInBoardOrderAndLeaveOtherKeysAlone) {
   EXPECT_FALSE(Holder(0).IsPending()) << "the panel in front takes the key as it takes a tap";
   eng.Destroy(veil);
   eng.Step();
+  // Behind a full-screen ad the game is paused: no key acts, then or after.
+  eng.SetPaused(true);
+  Key("1");
+  Key("right");
+  eng.SetPaused(false);
+  eng.Step();
+  EXPECT_FALSE(Holder(0).IsPending());
+  EXPECT_EQ(Cursor(), -1);
   Key("1");
   EXPECT_TRUE(Holder(0).IsPending());
 }
