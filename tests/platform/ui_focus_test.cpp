@@ -150,7 +150,7 @@ TEST_F(FocusTest, EnterAndSpaceClickTheFocusedElementAsATapWould) {
 
 TEST_F(FocusTest, TheRingFramesTheFocusedElementUntilThePointerIsPressed) {
   static_cast<engine::HeadlessBackend&>(eng.GetBackend()).SetScreenSize({540, 960});
-  const auto ring = [this] {
+  const auto ring = [] {
     engine::DrawList list;
     engine::BuildUiDrawList(list, {540, 960});
     std::vector<UiDraw> red;
