@@ -8,6 +8,7 @@
 #include "core/board/Zorvan_FillScreen.h"
 #include "core/board/Zorvan_HintArrow.h"
 #include "core/board/Zorvan_Holder.h"
+#include "core/controller/Zorvan_BoardKeys.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
@@ -29,6 +30,7 @@ void RegisterCoreComponents() {
   ZV_COMPONENT(r, Zorvan_Ball);
   ZV_COMPONENT(r, Zorvan_Holder);
   ZV_COMPONENT(r, Zorvan_LevelManager);
+  ZV_COMPONENT(r, Zorvan_BoardKeys);
   ZV_COMPONENT(r, Zorvan_FillScreen);
   ZV_COMPONENT(r, Zorvan_HintArrow);
   ZV_COMPONENT(r, GridGenerator);

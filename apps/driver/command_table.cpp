@@ -68,8 +68,8 @@ const std::vector<Command>& Driver::Commands() {
        "the same for the button or clickable on the object named NAME",
        [](Driver& d, const std::string& rest) { return d.Click(rest); }},
       {"key",
-       {"NAME"},
-       "press and release a key (\"escape\", \"c\", \"space\", ...)",
+       {"NAME", "shift+NAME"},
+       "press and release a key (\"escape\", \"c\", \"space\", \"tab\", ...), with shift held",
        [](Driver& d, const std::string& rest) { return d.Key(rest); }},
       // "ok X Y": the window pixel (origin top left) a player taps to press TEXT, as press finds
       // it, or else to click the object named TEXT, when a player could; "where holder K" the

@@ -196,18 +196,25 @@ std::string Driver::RunTap(const engine::Object& target) {
 
 std::string Driver::Key(const std::string& rest) {
   const auto words = Words(rest);
-  if (words.size() != 1) return "error: key takes one key name: key NAME";
+  if (words.size() != 1) return "error: key takes one key name: key NAME, key shift+NAME";
   std::string name = words[0];
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // "shift+tab": the key pressed and released while the left shift key is held.
+  constexpr std::string_view kShift = "shift+";
+  const bool shift = name.rfind(kShift, 0) == 0;
+  if (shift) name.erase(0, kShift.size());
   if (!KnownKey(name)) {
     return "error: unknown key " + Quoted(words[0]) +
            " (a-z, 0-9, escape, space, return, tab, backspace, delete, up, down, left, right, "
            "home, end, f1-f12)";
   }
-  engine_->GetInput().QueueKeyDown(name);
-  engine_->GetInput().QueueKeyUp(name);
+  auto& input = engine_->GetInput();
+  if (shift) input.QueueKeyDown("left shift");
+  input.QueueKeyDown(name);
+  input.QueueKeyUp(name);
+  if (shift) input.QueueKeyUp("left shift");
   StepFrames(1);
-  return "ok key " + name + ", " + Clock();
+  return std::string("ok key ") + (shift ? "shift+" : "") + name + ", " + Clock();
 }
 
 std::string Driver::Where(const std::string& rest) {

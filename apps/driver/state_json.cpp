@@ -6,12 +6,14 @@
 #include "apps/driver/driver_internal.h"
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/board/Zorvan_BoardFraming.h"
+#include "core/controller/Zorvan_BoardKeys.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/timer/TimeManager.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
@@ -88,6 +90,9 @@ std::string Driver::State() {
                        {"interactable", k.Interactable()}});
   }
   j["buttons"] = std::move(buttons);
+  // The element in the keyboard's focus ring (by its object's name), or null.
+  const engine::Object* focused = engine::FocusedObject();
+  j["focus"] = focused != nullptr ? Json(focused->Name()) : Json();
 
   Json board;  // null without a board
   if (const Zorvan_LevelManager* level = Zorvan_LevelManager::Instance()) {
@@ -144,6 +149,9 @@ std::string Driver::State() {
     board["solvable"] = verdict == Verdict::Unknown ? Json() : Json(verdict == Verdict::Solvable);
     const auto best = analysis.BestHint();
     board["movesLeft"] = best && best->shortest ? Json(best->movesLeft) : Json();
+    const auto* keys = level->GetObject()->GetComponent<Zorvan_BoardKeys>();
+    const int cursor = keys != nullptr ? keys->CursorHolder() : -1;
+    board["cursor"] = cursor >= 0 ? Json(cursor) : Json();
   }
   j["board"] = std::move(board);
 

@@ -103,12 +103,25 @@ void Zorvan_LevelManager::OnUpdate() {
       if (const engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world))
         holder = hit->GetObject()->GetComponent<Zorvan_Holder>();
     }
-    if (_shownHint && engine::Engine::Get().FrameCount() != _hintFrame) EndHint(holder);
-    if (holder != nullptr) OnClickHolder(holder);
+    Press(holder);
   }
   if (_currentState == State::Playing && _analysis.Step()) AnalysisAdvanced();
   // The board's analysis works a slice a frame until it is done.
   if (_currentState == State::Playing && !_analysis.Finished()) engine::Engine::Get().KeepAwake();
+}
+
+void Zorvan_LevelManager::Press(Zorvan_Holder* holder) {
+  if (_shownHint && engine::Engine::Get().FrameCount() != _hintFrame) EndHint(holder);
+  if (holder != nullptr) OnClickHolder(holder);
+}
+
+bool Zorvan_LevelManager::PressHolder(int index) {
+  if (_currentState != State::Playing || index < 0 || static_cast<size_t>(index) >= _holders.size())
+    return false;
+  Zorvan_Holder* holder = _holders[static_cast<size_t>(index)].get();
+  if (holder == nullptr) return false;
+  Press(holder);
+  return true;
 }
 
 void Zorvan_LevelManager::OnClickHolder(Zorvan_Holder* T) {

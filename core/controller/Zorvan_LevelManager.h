@@ -125,6 +125,10 @@ class Zorvan_LevelManager : public engine::Component {
   // was) are forgotten: a restart or a skip.
   void ForgetStoredMoves() const;
 
+  // A press on holder `index` as a tap on it gives (the keyboard's pick): ends a hint on screen,
+  // then selects, drops or refuses by the move rules. Only while Playing; false for no holder.
+  bool PressHolder(int index);
+
   // Builds the board; run once when the scene opens.
   void LoadLevel();
   // Appends the holder grid to posiholderlist and returns it.
@@ -145,6 +149,8 @@ class Zorvan_LevelManager : public engine::Component {
 
  private:
   void OnClickHolder(Zorvan_Holder* holder);
+  // A press of the pointer or of a key on the board: the holder it hit, or nothing.
+  void Press(Zorvan_Holder* holder);
   void MoveBallFromOneToAnother(Zorvan_Holder* fromHolder, Zorvan_Holder* toHolder);
   bool CheckHolderFullwithsameItem(const Zorvan_Holder* holder) const;
   void CheckAndGameOver();

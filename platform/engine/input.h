@@ -14,8 +14,10 @@ enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDo
 
 struct InputEvent {
   InputEventKind kind{};
-  Vec2 position;    // pointer events
-  std::string key;  // key events, lower case: "c", "escape", "space", "return", "f11", ...
+  Vec2 position;  // pointer events
+  // key events, lower case as SDL names them: "c", "1", "escape", "space", "return", "tab",
+  // "left shift", "keypad 1", "keypad enter", "up", "f11", ...
+  std::string key;
 };
 
 // One pointer event of the frame, in the order they came.
@@ -53,6 +55,15 @@ class Input {
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
   bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+  // Either shift key is held, or was let go within this frame (so a shift held over a key
+  // whose press and release came in the same frame still counts).
+  bool ShiftHeld() const {
+    return KeyHeld("left shift") || KeyHeld("right shift") || KeyWentUp("left shift") ||
+           KeyWentUp("right shift");
+  }
+  // The user interface took this key press (a focused button's Enter): nobody else sees it go
+  // down this frame.
+  void TakeKey(const std::string& key) { keysDown_.erase(key); }
   // This frame's pointer events in order (a press and release within one frame are both here).
   const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
   // The user interface took this frame's press, or the pointer lies over one of its elements:

@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/base/services.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
@@ -464,6 +465,7 @@ void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
       out.ui.push_back(d);
     }
   }
+  AppendFocusRing(out, windowSize, drawNodes);
   if (const UiOverlay& overlay = CurrentServices().Get<UiOverlaySlot>().overlay)
     overlay(out, windowSize);
 }

@@ -48,5 +48,8 @@ int32_t HitIndex(const std::vector<UiNode>& laid, Vec2 window);
 int32_t ScrollIndex(const std::vector<UiNode>& laid, int32_t index);
 // The node's rectangle in the window.
 UiRect WindowRect(const UiNode& n);
+// Appends the keyboard focus ring (focus.h) round the focused element to the frame's UI items,
+// from the frame's laid-out elements.
+void AppendFocusRing(DrawList& out, Vec2Int windowSize, const std::vector<UiNode>& laid);
 
 }  // namespace engine

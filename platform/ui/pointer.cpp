@@ -6,6 +6,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/widgets.h"
 
@@ -112,6 +113,7 @@ bool LastRoutedClickWas(const Ref<Object>& o) {
 }
 
 void RouteUiPointer(Input& input) {
+  RouteUiKeys(input);
   const auto& events = input.PointerEvents();
   const bool held = press.object || press.scroll;
   if (events.empty() && !held && input.WheelDelta() == 0) return;

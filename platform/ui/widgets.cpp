@@ -2,6 +2,7 @@
 
 #include "platform/engine/fields.h"
 #include "platform/engine/registry.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/layout.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ void RegisterUiComponents() {
   ZV_COMPONENT(r, Image);
   ZV_COMPONENT(r, Text);
   ZV_COMPONENT(r, Button);
+  ZV_COMPONENT(r, KeyboardFocus);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 //   Canvas, RectTransform, CanvasGroup, ScrollRect,
 //   BuildUiDrawList                                       canvas.h
 //   PointerClickHandler, UiRaycast, ClickObject           pointer.h
+//   KeyboardFocus, MoveFocus, FocusedObject               focus.h
 //   Graphic, Image, Text, Button                          here
 #include <memory>
 #include <string>
@@ -126,7 +127,7 @@ class Button : public Component, public PointerClickHandler {
 };
 
 // Registers the UI components ("Canvas", "RectTransform", "CanvasGroup", "ScrollRect", "Image",
-// "Text", "Button") with the component registry.
+// "Text", "Button", "KeyboardFocus") with the component registry.
 void RegisterUiComponents();
 
 }  // namespace engine

@@ -305,6 +305,60 @@ TEST_F(DriverTest, PlaysEasyLevelOneToAWinAndOpensLevelTwo) {
   EXPECT_EQ(State()["board"]["state"], "Playing");
 }
 
+// The keyboard alone, from the first start to the next level: Tab moves the focus to each
+// button in turn, Enter clicks it, number keys play the level's stored solution.
+TEST_F(DriverTest, PlaysEasyLevelOneToAWinByKeysAlone) {
+  ASSERT_TRUE(Start());
+  // Tabs until the focus is on `name` (at most a screen's worth); then Enter.
+  const auto focusAndEnter = [this](const std::string& name) {
+    for (int i = 0; i < 20 && State()["focus"] != name; ++i) Answer("key tab");
+    ASSERT_EQ(State()["focus"], name);
+    ASSERT_TRUE(StartsWith(Answer("key return"), "ok key return"));
+  };
+  ASSERT_TRUE(StartsWith(Answer("key shift+tab"), "ok key shift+tab"));
+  EXPECT_EQ(State()["focus"], "policyYes") << "shift+tab starts from the last button";
+  ASSERT_TRUE(StartsWith(Answer("key return"), "ok key return"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_MainMenu" && Panel(s, "LoadingPanel").empty();
+  }));
+  focusAndEnter("Play");
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "LevelsPanel") == "Show"; }));
+  focusAndEnter("LevelTile");
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && Panel(s, "LoadingPanel").empty() &&
+           Panel(s, "tutorialPanel") == "Show";
+  }));
+  EXPECT_EQ(State()["board"]["level"], 1) << "the first tile in the focus order is level 1";
+  Answer("key 1");
+  EXPECT_TRUE(State()["board"]["selected"].is_null()) << "the tutorial in front takes the key";
+  focusAndEnter("GotIt");
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "tutorialPanel").empty(); }));
+
+  // The stored solution, holders named by their number keys (1 to 9, then 0).
+  const Json solutions =
+      Json::parse(ReadFile(std::string(ZORVAN_SOURCE_DIR) + "/assets/levels/Easy.solutions.json"));
+  const Json& moves = solutions["levels"][0]["moves"];
+  ASSERT_EQ(solutions["levels"][0]["no"], 1);
+  ASSERT_FALSE(moves.empty());
+  const auto keyOf = [](int holder) {
+    return holder == 9 ? std::string("0") : std::to_string(holder + 1);
+  };
+  for (const auto& m : moves) {
+    Answer("key " + keyOf(m[0].get<int>()));
+    EXPECT_EQ(State()["board"]["selected"], m[0]);
+    Answer("key " + keyOf(m[1].get<int>()));
+  }
+  EXPECT_EQ(State()["board"]["state"], "Over");
+  EXPECT_EQ(State()["prefs"]["Easy_Level_Complete"], 1);
+
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "levelCompletePanel") == "Show"; }));
+  focusAndEnter("Continue");
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && !s["board"].is_null() && s["board"]["level"] == 2 &&
+           Panel(s, "LoadingPanel").empty();
+  }));
+}
+
 // The timer as the player sees it: hidden behind the first game's tutorial (it shows nothing
 // yet), then counting down, and when the time is up the card is listed with the other panels
 // and the board under it is not reported as being played.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/focus.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/world.h"
@@ -158,6 +159,39 @@ TEST_F(ScrollTest, ScrollIntoViewMovesAsLittleAsNeeded) {
   EXPECT_EQ(scroll->Offset(), (Vec2{0, 1015})) << "its top meets the viewport's top";
   EXPECT_TRUE(engine::UiQuery::ClickNamed("tile5", error)) << error;
   EXPECT_EQ(clicked, (std::vector<int>{5}));
+}
+
+}  // namespace
+
+namespace {
+
+// The keyboard's focus reaches the tiles scrolled out of view, in list order, and scrolls the
+// focused one wholly into view.
+TEST_F(ScrollTest, TabReachesTilesOutOfViewAndScrollsEachIntoView) {
+  canvas->GetObject()->AddComponent<engine::KeyboardFocus>();
+  engine::ClearFocus();
+  ASSERT_EQ(engine::FocusOrder().size(), 30u);
+  EXPECT_EQ(engine::FocusOrder()[3]->Name(), "tile3");
+  const auto key = [this](const char* name, bool shift = false) {
+    if (shift) eng.GetInput().QueueKeyDown("left shift");
+    eng.GetInput().QueueKeyDown(name);
+    eng.GetInput().QueueKeyUp(name);
+    if (shift) eng.GetInput().QueueKeyUp("left shift");
+    eng.Step();
+  };
+  for (int i = 0; i < 3; ++i) key("tab");
+  EXPECT_EQ(scroll->Offset(), (Vec2{0, 0})) << "tiles in view are not scrolled to";
+  key("tab");
+  ASSERT_NE(engine::FocusedObject(), nullptr);
+  EXPECT_EQ(engine::FocusedObject()->Name(), "tile3");
+  EXPECT_EQ(scroll->Offset(), (Vec2{0, 3 * 200 + 15 + 170 - 600}));
+  key("return");
+  EXPECT_EQ(clicked, (std::vector<int>{3}));
+
+  engine::ClearFocus();
+  key("tab", true);
+  EXPECT_EQ(engine::FocusedObject()->Name(), "tile29");
+  EXPECT_EQ(scroll->Offset(), (Vec2{0, 29 * 200 + 15 + 170 - 600}));
 }
 
 }  // namespace
