@@ -185,7 +185,7 @@ test('offline after the first visit: the page comes from the service worker and 
   }
 });
 
-test('the canvas fills the page at the device pixel ratio and follows rotation', async () => {
+test('the canvas fills the page at the device pixel ratio and follows rotation; a phone held sideways gets the turn card', async () => {
   const size = () => game.page.evaluate(() => {
     const c = document.getElementById('canvas');
     return { w: c.width, h: c.height, cssW: innerWidth, cssH: innerHeight, ratio: devicePixelRatio };
@@ -196,14 +196,22 @@ test('the canvas fills the page at the device pixel ratio and follows rotation',
   await game.page.waitForFunction(() => document.getElementById('canvas').width > document.getElementById('canvas').height);
   const landscape = await size();
   assert.deepEqual([landscape.w, landscape.h], [PHONE.height * PHONE.scale, PHONE.width * PHONE.scale]);
-  // The game follows: what it shows is laid out for the new size.
+  // A phone held sideways is too low for the screens: the turn card covers them while it is.
+  const turn = 'Turn your phone upright to play.';
+  const shows = (st) => st.texts.some((t) => t.text === turn);
+  await game.until('the turn card', shows);
+  // A landscape window tall enough plays on, laid out for the new size.
+  const WIDE = { width: 960, height: 540 };
+  await game.page.setViewportSize(WIDE);
+  await game.until('no turn card', (st) => !shows(st));
   let p = null;
   for (const k of (await game.state()).buttons) {
     if (k.label && (p = await game.where(k.label))) break;
   }
-  assert.ok(p && p.x > 0 && p.x < PHONE.height && p.y > 0 && p.y < PHONE.width, JSON.stringify(p));
+  assert.ok(p && p.x > 0 && p.x < WIDE.width && p.y > 0 && p.y < WIDE.height, JSON.stringify(p));
   await game.page.setViewportSize({ width: PHONE.width, height: PHONE.height });
   await game.page.waitForFunction(() => document.getElementById('canvas').width < document.getElementById('canvas').height);
+  await game.until('no turn card upright', (st) => !shows(st));
 });
 
 test('Exit on the menu does nothing in a page: the game plays on', async () => {
