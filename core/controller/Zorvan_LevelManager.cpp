@@ -1,7 +1,10 @@
 #include "core/controller/Zorvan_LevelManager.h"
 
+#include <algorithm>
+
 #include "core/board/BoardSound.h"
 #include "core/board/Layout.h"
+#include "core/board/Zorvan_BoardFraming.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
@@ -9,6 +12,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
+#include "platform/world/camera.h"
 #include "platform/world/physics2d.h"
 #include "platform/world/vibration.h"
 
@@ -247,10 +251,26 @@ engine::Routine Zorvan_LevelManager::HoldersAnimation() {
     if (!h) continue;
     PlayClipIfCan(h->WhooshSound(), 0.25f);
     const engine::Vec3 p = h->GetObject()->Position();
-    h->Finaltargetpos = {p.x > 0 ? p.x + 10 : p.x - 10, p.y, p.z};
+    const bool right = p.x > 0;
+    float distance = 10;
+    if (const engine::Camera* camera = engine::Camera::Main()) {
+      const float middle = camera->GetObject()->Position().x;
+      const float half = camera->ViewSize().x / 2;
+      const engine::Bounds b = Zorvan_BoardFraming::HolderBounds(*h);
+      distance = GlideDistance(b.center.x, right, middle - half, middle + half, b.extents.x);
+    }
+    h->Finaltargetpos = {right ? p.x + distance : p.x - distance, p.y, p.z};
     h->FinalEffect = true;
   }
   LevelCompleted.Raise();
+}
+
+float Zorvan_LevelManager::GlideDistance(float x, bool right, float viewLeft, float viewRight,
+                                         float halfWidth) {
+  // Half a unit beyond, as the glide only closes in on its end.
+  const float beyond = halfWidth + 0.5f;
+  const float out = right ? viewRight + beyond - x : x - (viewLeft - beyond);
+  return std::max(10.0f, out);
 }
 
 void Zorvan_LevelManager::StoreCompletion() {

@@ -158,6 +158,9 @@ class Zorvan_LevelManager : public engine::Component {
   void OverTheGame();
   void Holderstatus();
   engine::Routine HoldersAnimation();
+  // How far a won holder glides to its side: 10 world units, or as far as it takes to leave the
+  // view when the view reaches further (a wide window frames the board with room either side).
+  static float GlideDistance(float x, bool right, float viewLeft, float viewRight, float halfWidth);
   void PlayClipIfCan(const std::shared_ptr<const engine::AudioClip>& clip, float volume) const;
   void CelebrateIfCompleted(Zorvan_Holder* holder);
   // A move, an undo or the extra holder changed the board: stored, and analysed anew.

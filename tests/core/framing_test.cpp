@@ -162,4 +162,25 @@ TEST_F(FramingTest, TurningTheWindowFramesTheBoardAgain) {
   EXPECT_FALSE(Holder(0).IsPending());
 }
 
+// A won board's holders glide off the screen on every window shape: in a wide window the
+// framed view reaches further than the 10 units a holder glides in portrait.
+TEST_F(FramingTest, AWonBoardLeavesTheScreenOnEveryShape) {
+  for (const engine::Vec2Int size :
+       {engine::Vec2Int{1080, 1920}, engine::Vec2Int{1920, 1080}, engine::Vec2Int{2400, 1080}}) {
+    Screen(size);
+    Open({{0, 0, 0}, {0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {}, {}});
+    Settle();
+    Tap(1);
+    Tap(0);
+    ASSERT_EQ(Controller().CurrentState(), Zorvan_LevelManager::State::Over);
+    eng.Step(6 * 60);
+    const engine::Camera* cam = engine::Camera::Main();
+    for (int k = 0; k < 6; ++k) {
+      const ScreenBox b = OnScreen(*cam, Zorvan_BoardFraming::HolderBounds(Holder(k)));
+      EXPECT_TRUE(b.right <= 0 || b.left >= static_cast<float>(size.x))
+          << size.x << " x " << size.y << ", holder " << k << " at " << b.left << "-" << b.right;
+    }
+  }
+}
+
 }  // namespace
