@@ -41,8 +41,8 @@ struct FramingSettings {
   float minViewSide = 7.5f;  // world units the free area shows at least across its shorter side
 };
 struct FramedView {
-  engine::Vec2 center;     // the camera's x and y
-  float orthographicSize;  // half the view height
+  engine::Vec2 center;         // the camera's x and y
+  float orthographicSize = 0;  // half the view height
 };
 // The view that shows the box [boxMin, boxMax] centred in the band of a screen of `screen` pixels
 // between `top` and `bottom` (pixels from the top edge), filling the band as far as the margin

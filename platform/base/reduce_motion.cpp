@@ -31,7 +31,7 @@ std::string Lower(std::string_view s) {
 }
 
 // At most this much of a settings file is read: it holds a few dozen short lines.
-constexpr std::streamsize kMaxSettingsBytes = 64 * 1024;
+constexpr std::streamsize kMaxSettingsBytes = std::streamsize{64} * 1024;
 
 std::optional<bool> GtkFileSays(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
