@@ -5,6 +5,8 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "core/solver/looks.h"
+
 namespace zorvan::solver {
 namespace {
 
@@ -36,30 +38,6 @@ uint64_t Key(const Board& board) {
     mixed ^= Mix(code);
   }
   return Mix(sum ^ Mix(mixed));
-}
-
-// How far along the board looks: for each colour its tallest stack on a holder's bottom, less
-// half a point per ball lying on another colour, a point per complete holder and half a point per
-// empty holder. A won board looks best of all.
-double Looks(const Board& board, std::vector<int>& best_run) {
-  if (IsWon(board)) return 1e6;
-  std::fill(best_run.begin(), best_run.end(), 0);
-  double looks = 0;
-  for (const auto& balls : board.holders) {
-    if (balls.empty()) {
-      looks += 0.5;
-      continue;
-    }
-    size_t run = 1;
-    while (run < balls.size() && balls[run] == balls.front()) ++run;
-    const auto g = static_cast<size_t>(balls.front());
-    if (g >= best_run.size()) best_run.resize(g + 1, 0);
-    best_run[g] = std::max(best_run[g], static_cast<int>(run));
-    looks -= 0.5 * static_cast<double>(balls.size() - run);
-    if (run == balls.size() && static_cast<int>(run) >= board.capacity) looks += 1;
-  }
-  for (int best : best_run) looks += best;
-  return looks;
 }
 
 bool MovesBack(const Move& m, const Move* last) {
@@ -115,7 +93,7 @@ GameRecord PlayOneMoveAhead(const PlayerKind& player, const Board& start, int bu
         Board next = board;
         Apply(next, m);
         // A board seen before this game looks two points worse: the player notices circling.
-        const double v = Looks(next, best_run) - (seen.count(Key(next)) ? 2.0 : 0.0);
+        const double v = BoardLooks(next, best_run) - (seen.count(Key(next)) ? 2.0 : 0.0);
         if (v > top + 1e-9) {
           top = v;
           ties = 1;
@@ -164,7 +142,7 @@ GameRecord PlayBeam(const PlayerKind& player, const Board& start, int budget, Ra
           record.moves = depth;
           return record;
         }
-        next.push_back({Looks(child, best_run), random.Next(), std::move(child)});
+        next.push_back({BoardLooks(child, best_run), random.Next(), std::move(child)});
       }
     }
     record.moves = depth;
