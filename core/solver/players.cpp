@@ -13,9 +13,9 @@ namespace {
 constexpr int kEarly = 3;  // a game stuck within this many moves is stuck early
 
 const std::vector<PlayerKind> kPlayers = {
-    {"weak", PlayStyle::Random, 1, 100},
-    {"greedy", PlayStyle::Greedy, 1, 100},
-    {"beam8", PlayStyle::Beam, 8, 10},
+    {"weak", PlayStyle::Random, 1},
+    {"greedy", PlayStyle::Greedy, 1},
+    {"beam8", PlayStyle::Beam, 8},
 };
 
 uint64_t Mix(uint64_t z) {
@@ -203,7 +203,7 @@ GameRecord PlayGame(const PlayerKind& player, const Board& board, int budget, Ra
 LevelFigures PlayLevel(const PlayerKind& player, const Board& board, int par, int games,
                        uint64_t seed) {
   LevelFigures f;
-  f.games = std::max(1, std::max(1, games) * player.games_per / 100);
+  f.games = std::max(1, games);
   const int budget = PlayersBudget(par);
   const uint64_t base = BoardSeed(board, seed);
   double over = 0, waste = 0;

@@ -24,8 +24,7 @@ enum class PlayStyle {
 struct PlayerKind {
   const char* name;  // a column name in the report ("weak")
   PlayStyle style;
-  int width;      // boards kept per step (Beam only)
-  int games_per;  // games played per 100 asked: a beam's games differ only in its ties
+  int width;  // boards kept per step (Beam only)
 };
 
 // The table of players, weakest first.
@@ -55,7 +54,7 @@ struct LevelFigures {
   double difficulty = 0;
 };
 
-// `games` (at least 1) scaled by the player's `games_per`, at least one game.
+// `games` games (at least one).
 LevelFigures PlayLevel(const PlayerKind& player, const Board& board, int par, int games,
                        uint64_t seed);
 
