@@ -102,6 +102,27 @@ std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity) {
   return levels;
 }
 
+std::vector<StoredSolution> ReadSolutionFile(const std::string& path) {
+  const Json root = Parse(path);
+  if (!root.is_object()) throw InputError(fmt::format("{}: the root is not an object", path));
+  const Json* list = Member(root, "levels", &Json::is_array, path);
+  if (!list) throw InputError(fmt::format("{}: \"levels\" is missing", path));
+  std::vector<StoredSolution> out;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& record = (*list)[i];
+    const std::string where = fmt::format("{}: record at position {}", path, i);
+    if (!record.is_object()) throw InputError(where + ": not an object");
+    const Json* length = Member(record, "length", &Json::is_number_integer, where);
+    const Json* score = Member(record, "score", &Json::is_number, where);
+    if (!length || !score) throw InputError(where + ": \"length\" or \"score\" is missing");
+    StoredSolution& s = out.emplace_back();
+    s.length = Int32(*length, where + ".length");
+    if (s.length < 1) throw InputError(where + ": \"length\" is below 1");
+    s.score = score->get<double>();
+  }
+  return out;
+}
+
 Settings ReadSettings(const std::string& path) {
   const Json root = Parse(path);
   if (!root.is_object()) throw InputError(fmt::format("{}: the root is not an object", path));

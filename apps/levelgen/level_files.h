@@ -26,6 +26,17 @@ struct FileLevel {
 // with its error so that the others can still be used.
 std::vector<FileLevel> ReadLevelFile(const std::string& path, int capacity);
 
+// One level's record in a stored-solutions file: its shortest solution's length and the player
+// model's score.
+struct StoredSolution {
+  int length = 0;
+  double score = 0;
+};
+
+// The records of a stored-solutions file, in file order; throws InputError naming the file and
+// the record when one is not a record of a length from 1 and a score.
+std::vector<StoredSolution> ReadSolutionFile(const std::string& path);
+
 struct Settings {
   uint64_t seed = 1;
   int pool = 4;  // boards dealt and rated per level wanted

@@ -5,6 +5,8 @@
 //                            [--report docs/levels] [--seed N] [--threads N]
 //   zorvan_levelgen solve [--moves] [--capacity 4] [--max-states N] FILE...
 //   zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity 4] FILE...
+//   zorvan_levelgen players [--levels assets/levels] [--out docs/levels/players] [--games 200]
+//                           [--seed N] [--threads N]
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "apps/levelgen/level_files.h"
+#include "apps/levelgen/players_report.h"
 #include "apps/levelgen/report.h"
 #include "core/solver/generator.h"
 #include "core/solver/solver.h"
@@ -30,7 +33,9 @@ constexpr const char* kUsage =
     "usage: zorvan_levelgen generate [--settings FILE] [--out DIR] [--report DIR] [--seed N]\n"
     "                                [--threads N]\n"
     "       zorvan_levelgen solve [--moves] [--capacity N] [--max-states N] FILE...\n"
-    "       zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity N] FILE...\n";
+    "       zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity N] FILE...\n"
+    "       zorvan_levelgen players [--levels DIR] [--out DIR] [--games N] [--seed N]\n"
+    "                               [--threads N]\n";
 
 struct Args {
   std::vector<std::string> words;
@@ -213,6 +218,54 @@ int Report(Args& args) {
   return drawn ? 0 : 1;
 }
 
+// The shipped levels played by the other players: their figures and what they make of the curve.
+int PlayShipped(Args& args) {
+  std::string levels_dir = "assets/levels";
+  std::string out_dir = "docs/levels/players";
+  int games = 200;
+  uint64_t seed = 1;
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  while (args.More()) {
+    const std::string option = args.Value("");
+    if (option == "--levels") {
+      levels_dir = args.Value(option);
+    } else if (option == "--out") {
+      out_dir = args.Value(option);
+    } else if (option == "--games") {
+      games = static_cast<int>(std::clamp(args.Number(option), 1LL, 100000LL));
+    } else if (option == "--seed") {
+      seed = static_cast<uint64_t>(args.Number(option));
+    } else if (option == "--threads") {
+      threads = static_cast<int>(std::clamp(args.Number(option), 1LL, 256LL));
+    } else {
+      throw levelgen::InputError("players: unknown option \"" + option + "\"\n" + kUsage);
+    }
+  }
+  std::vector<levelgen::PlayedMode> modes;
+  for (const char* name : {"Easy", "Normal", "Hard"}) {
+    modes.push_back(levelgen::ReadShippedMode(levels_dir, name));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  size_t total = 0;
+  for (auto& mode : modes) {
+    const auto mode_started = std::chrono::steady_clock::now();
+    levelgen::PlayMode(mode, games, seed, threads);
+    total += mode.levels.size();
+    fmt::print(
+        "{}: {} levels in {:.1f} s\n", mode.name, mode.levels.size(),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - mode_started).count());
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  fmt::print("{} levels, {} games a level asked, {} threads: {:.1f} s\n", total, games, threads,
+             seconds);
+  levelgen::WritePlayersReport(
+      out_dir, modes,
+      fmt::format("Made by `zorvan_levelgen players --games {} --seed {}` from `{}`.", games, seed,
+                  levels_dir));
+  return 0;
+}
+
 std::string MovesText(const std::vector<Move>& moves) {
   std::string text;
   for (const auto& m : moves) text += fmt::format(" {}>{}", m.from, m.to);
@@ -288,6 +341,7 @@ int main(int argc, char** argv) {
     if (command == "generate") return Generate(args);
     if (command == "solve") return SolveFiles(args);
     if (command == "report") return Report(args);
+    if (command == "players") return PlayShipped(args);
     throw levelgen::InputError("unknown command \"" + command + "\"\n" + kUsage);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zorvan_levelgen: %s\n", e.what());

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/solver/board_model.h"
+#include "core/solver/looks.h"
 
 namespace zorvan::solver {
 namespace {
 
-constexpr double kWonLooks = 1000;
 constexpr double kTie = 1e-9;
 // What a move itself is worth to the player, beside how the board looks after it.
 constexpr double kFillsOwnColour = 0.25;    // onto a ball of its own colour
@@ -125,28 +125,7 @@ class Player {
     return v;
   }
 
-  // How far along the board looks: for each colour its tallest stack standing on the bottom
-  // of a holder, less half a point for each ball lying on top of another colour's stack, half a
-  // point for each empty holder and one for each full holder of one colour.
-  double Looks() {
-    if (IsWon(board_)) return kWonLooks;
-    std::fill(best_run_.begin(), best_run_.end(), 0);
-    double looks = 0;
-    for (const auto& balls : board_.holders) {
-      if (balls.empty()) {
-        looks += 0.5;
-        continue;
-      }
-      size_t run = 1;
-      while (run < balls.size() && balls[run] == balls.front()) ++run;
-      int& best = best_run_[static_cast<size_t>(balls.front())];
-      best = std::max(best, static_cast<int>(run));
-      looks -= 0.5 * static_cast<double>(balls.size() - run);
-      if (run == balls.size() && static_cast<int>(run) >= board_.capacity) looks += 1;
-    }
-    for (int best : best_run_) looks += best;
-    return looks;
-  }
+  double Looks() { return BoardLooks(board_, best_run_); }
 
   // The best the board can look within `depth` more moves (or fewer).
   double Lookahead(int depth) {
