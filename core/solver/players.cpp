@@ -120,8 +120,8 @@ GameRecord PlayBeam(const PlayerKind& player, const Board& start, int budget, Ra
     return record;
   }
   struct Entry {
-    double value;
-    uint64_t tie;
+    double value = 0;
+    uint64_t tie = 0;
     Board board;
   };
   std::vector<Entry> beam{{0, 0, start}}, next;
