@@ -14,9 +14,22 @@ fail=0
 [[ -x "$prefix/bin/zorvan" ]] || { echo "FAIL: no bin/zorvan"; fail=1; }
 [[ -f "$prefix/share/zorvan/assets/settings/Zorvan_GameSettings.json" ]] ||
   { echo "FAIL: the assets are not in share/zorvan/assets"; fail=1; }
-# Only the game and its assets: no test, benchmark or tool program.
-extra=$(cd "$prefix" && find . -type f ! -path './share/zorvan/assets/*' ! -path ./bin/zorvan)
+# Only the game, its assets and its desktop files: no test, benchmark or tool program.
+extra=$(cd "$prefix" && find . -type f ! -path './share/zorvan/assets/*' ! -path ./bin/zorvan \
+  ! -path ./share/applications/org.example.zorvan.desktop \
+  ! -path ./share/metainfo/org.example.zorvan.metainfo.xml \
+  ! -path ./share/icons/hicolor/256x256/apps/org.example.zorvan.png)
 [[ -z "$extra" ]] || { echo "FAIL: installed beside the game: $extra"; fail=1; }
+# The software centre's description is valid, and names the menu entry that is installed.
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net --explain "$prefix/share/metainfo/org.example.zorvan.metainfo.xml" ||
+    { echo "FAIL: appstreamcli refuses the metainfo"; fail=1; }
+else
+  echo "FAIL: appstreamcli is not installed (Debian package appstream)"
+  fail=1
+fi
+grep -qx 'Exec=zorvan' "$prefix/share/applications/org.example.zorvan.desktop" ||
+  { echo "FAIL: the desktop entry does not start zorvan"; fail=1; }
 # Plays one level with the data in $1, outside the checkout, and prints its exit status last.
 demo() {
   mkdir -p "$1"
