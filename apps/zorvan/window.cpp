@@ -36,8 +36,12 @@ bool Parse(int argc, char** argv, Options& o) {
     } else if (a == "--frames" && more) {
       char* end = nullptr;
       o.frames = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || o.frames < 1) return false;
+      if (*end != '\0' || o.frames < 1) {
+        std::fprintf(stderr, "zorvan: --frames wants a whole number above 0, not %s\n", argv[i]);
+        return false;
+      }
     } else {
+      std::fprintf(stderr, "zorvan: unknown option or missing value: %s\n", a.c_str());
       return false;
     }
   }

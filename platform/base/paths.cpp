@@ -32,9 +32,28 @@ std::filesystem::path DataDirPath() {
   return dir;
 }
 
+std::filesystem::path ResolveAssetsDir(
+    const char* envValue, const std::filesystem::path& exe,
+    const std::function<bool(const std::filesystem::path&)>& isDir,
+    const std::filesystem::path& compiledDefault) {
+  if (envValue != nullptr && *envValue != '\0') return envValue;
+  if (!exe.empty() && exe.has_parent_path()) {
+    const auto installed = exe.parent_path() / ".." / "share" / "zorvan" / "assets";
+    if (isDir(installed)) return installed.lexically_normal();
+  }
+  return compiledDefault;
+}
+
 std::filesystem::path AssetsDir() {
-  if (const char* d = Env("ZORVAN_ASSETS_DIR")) return d;
-  return ZORVAN_DEFAULT_ASSETS_DIR;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ResolveAssetsDir(
+      Env("ZORVAN_ASSETS_DIR"), ec ? std::filesystem::path() : exe,
+      [](const std::filesystem::path& p) {
+        std::error_code e;
+        return std::filesystem::is_directory(p, e);
+      },
+      ZORVAN_DEFAULT_ASSETS_DIR);
 }
 
 }  // namespace engine
