@@ -23,16 +23,6 @@ constexpr double kSeenBefore = -1.5;        // to a board this game has already 
 constexpr double kWorse = 0.5;              // a drop in looks the player notices
 constexpr int kCircling = 6;  // moves in a row onto boards seen before, and the player restarts
 
-uint64_t Mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-bool OneColour(const std::vector<int>& balls) {
-  return std::all_of(balls.begin(), balls.end(), [&](int g) { return g == balls.front(); });
-}
-
 class Player {
  public:
   Player(const Board& board, Random& random, const PlayerModelOptions& options)

@@ -18,16 +18,6 @@ const std::vector<PlayerKind> kPlayers = {
     {"beam8", PlayStyle::Beam, 8},
 };
 
-uint64_t Mix(uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-bool OneColour(const std::vector<int>& balls) {
-  return std::all_of(balls.begin(), balls.end(), [&](int g) { return g == balls.front(); });
-}
-
 // The board as a player remembers it: holder order does not matter.
 uint64_t Key(const Board& board) {
   uint64_t sum = 0, mixed = 0;
