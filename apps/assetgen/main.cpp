@@ -1,6 +1,8 @@
 // zorvan_assetgen [assets folder]: writes the game's pictures (PNG), sounds (16-bit mono WAV)
 // and the animation clips into the assets folder (by default the source tree's). The
 // output is the same, byte for byte, on every run.
+// zorvan_assetgen --hicolor FOLDER NAME: writes only the app's icon at the icon theme's sizes,
+// FOLDER/<n>x<n>/apps/NAME.png (the build does, for the install).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,11 +31,26 @@ bool Write(const std::filesystem::path& root, const std::string& path, const std
   return true;
 }
 
+int WriteHicolorIcons(const std::filesystem::path& root, const std::string& name) {
+  bool ok = true;
+  for (const auto& p : assetgen::PaintHicolorIcons(name)) {
+    ok &= Write(root, p.path,
+                assetgen::EncodePng(p.canvas.Width(), p.canvas.Height(), p.canvas.Bytes()));
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--hicolor" && argv[3][0] != '\0' &&
+      std::string(argv[3]).find('/') == std::string::npos) {
+    return WriteHicolorIcons(argv[2], argv[3]);
+  }
   if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind('-', 0) == 0)) {
-    std::fprintf(stderr, "usage: zorvan_assetgen [assets folder]\n");
+    std::fprintf(stderr,
+                 "usage: zorvan_assetgen [assets folder]\n"
+                 "       zorvan_assetgen --hicolor FOLDER NAME\n");
     return 2;
   }
   const std::filesystem::path root = argc == 2 ? argv[1] : ZORVAN_ASSETS_SOURCE_DIR;

@@ -514,4 +514,13 @@ std::vector<Picture> PaintUiPictures() {
   return out;
 }
 
+std::vector<Picture> PaintHicolorIcons(const std::string& name) {
+  std::vector<Picture> out;
+  for (const int size : kHicolorSizes) {
+    const std::string side = std::to_string(size);
+    out.push_back({side + "x" + side + "/apps/" + name + ".png", AppIcon(size, false)});
+  }
+  return out;
+}
+
 }  // namespace assetgen
