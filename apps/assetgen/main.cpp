@@ -1,12 +1,16 @@
 // zorvan_assetgen [assets folder]: writes the game's pictures (PNG), sounds (16-bit mono WAV)
 // and the animation clips into the assets folder (by default the source tree's). The
 // output is the same, byte for byte, on every run.
-// zorvan_assetgen --hicolor FOLDER NAME: writes only the app's icon at the icon theme's sizes,
-// FOLDER/<n>x<n>/apps/NAME.png (the build does, for the install).
+// zorvan_assetgen --hicolor FOLDER NAME [SIZE...]: writes only the app's icon at the given sizes
+// of the desktop's icon theme (all of them when none is given) as FOLDER/<n>x<n>/apps/NAME.png;
+// the build does, for the install.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "apps/assetgen/clips.h"
 #include "apps/assetgen/colour_vision.h"
@@ -31,10 +35,30 @@ bool Write(const std::filesystem::path& root, const std::string& path, const std
   return true;
 }
 
-int WriteHicolorIcons(const std::filesystem::path& root, const std::string& name) {
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zorvan_assetgen [assets folder]\n"
+               "       zorvan_assetgen --hicolor FOLDER NAME [SIZE...]\n");
+  return 2;
+}
+
+// The icons of `--hicolor FOLDER NAME [SIZE...]` (argc >= 4).
+int WriteHicolorIcons(int argc, char** argv) {
+  const std::string name = argv[3];
+  if (name.empty() || name.find('/') != std::string::npos) return Usage();
+  std::vector<int> sizes;
+  for (int i = 4; i < argc; ++i) {
+    const auto known =
+        std::find_if(std::begin(assetgen::kHicolorSizes), std::end(assetgen::kHicolorSizes),
+                     [&](int n) { return std::to_string(n) == argv[i]; });
+    if (known == std::end(assetgen::kHicolorSizes)) return Usage();
+    sizes.push_back(*known);
+  }
+  if (sizes.empty())
+    sizes.assign(std::begin(assetgen::kHicolorSizes), std::end(assetgen::kHicolorSizes));
   bool ok = true;
-  for (const auto& p : assetgen::PaintHicolorIcons(name)) {
-    ok &= Write(root, p.path,
+  for (const auto& p : assetgen::PaintHicolorIcons(name, sizes)) {
+    ok &= Write(argv[2], p.path,
                 assetgen::EncodePng(p.canvas.Width(), p.canvas.Height(), p.canvas.Bytes()));
   }
   return ok ? 0 : 1;
@@ -43,16 +67,10 @@ int WriteHicolorIcons(const std::filesystem::path& root, const std::string& name
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--hicolor" && argv[3][0] != '\0' &&
-      std::string(argv[3]).find('/') == std::string::npos) {
-    return WriteHicolorIcons(argv[2], argv[3]);
+  if (argc >= 2 && std::string(argv[1]) == "--hicolor") {
+    return argc >= 4 ? WriteHicolorIcons(argc, argv) : Usage();
   }
-  if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind('-', 0) == 0)) {
-    std::fprintf(stderr,
-                 "usage: zorvan_assetgen [assets folder]\n"
-                 "       zorvan_assetgen --hicolor FOLDER NAME\n");
-    return 2;
-  }
+  if (argc > 2 || (argc == 2 && std::string(argv[1]).rfind('-', 0) == 0)) return Usage();
   const std::filesystem::path root = argc == 2 ? argv[1] : ZORVAN_ASSETS_SOURCE_DIR;
   bool ok = true;
   for (const auto& p : assetgen::PaintPictures()) {

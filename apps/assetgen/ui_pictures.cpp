@@ -514,9 +514,9 @@ std::vector<Picture> PaintUiPictures() {
   return out;
 }
 
-std::vector<Picture> PaintHicolorIcons(const std::string& name) {
+std::vector<Picture> PaintHicolorIcons(const std::string& name, const std::vector<int>& sizes) {
   std::vector<Picture> out;
-  for (const int size : kHicolorSizes) {
+  for (const int size : sizes) {
     const std::string side = std::to_string(size);
     out.push_back({side + "x" + side + "/apps/" + name + ".png", AppIcon(size, false)});
   }

@@ -50,6 +50,7 @@ root=$scratch/root
 admin=$root/var/lib/dpkg
 mkdir -p "$admin/info" "$admin/updates" "$admin/triggers" "$root/var/log"
 : > "$admin/status"
+declare -A copied=()
 IFS=',' read -ra groups <<< "$depends"
 for group in "${groups[@]}"; do
   found=0
@@ -57,7 +58,14 @@ for group in "${groups[@]}"; do
   for alternative in "${alternatives[@]}"; do
     name=$(echo "$alternative" | sed 's/(.*)//' | xargs)
     if dpkg-query -W -f='${Status}' "$name" 2> /dev/null | grep -q 'install ok installed'; then
-      { dpkg-query --status "$name"; echo; } >> "$admin/status"
+      if [[ -z ${copied[$name]:-} ]]; then
+        { dpkg-query --status "$name"; echo; } >> "$admin/status"
+        # It owns no file of this root.
+        dpkg-query -W -f='${binary:Package}\n' "$name" | while read -r owner; do
+          : > "$admin/info/$owner.list"
+        done
+      fi
+      copied[$name]=1
       found=1
     fi
   done
@@ -72,7 +80,7 @@ dpkg_in_root() {
   PATH="$PATH:/usr/sbin:/sbin" dpkg --root="$root" --log="$root/var/log/dpkg.log" "${force[@]}" "$@"
 }
 dpkg_in_root --install "$deb" > "$scratch/dpkg-install.log" 2>&1 ||
-  { cat "$scratch/dpkg-install.log"; flunk "dpkg --install into the fresh root"; }
+  { cat "$scratch/dpkg-install.log"; echo "FAIL: dpkg --install into the fresh root"; exit 1; }
 [[ $(dpkg-query --admindir="$admin" -W -f='${Status}' zorvan 2> /dev/null) == "install ok installed" ]] ||
   flunk "the fresh root's dpkg does not have zorvan installed"
 [[ $(md5sum < /var/lib/dpkg/status) == "$host_status" ]] || flunk "the machine's dpkg status changed"
