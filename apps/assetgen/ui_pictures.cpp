@@ -1,6 +1,9 @@
 // The user-interface pictures (sprites/ui/, listed with their uses in that folder's README.md).
 // White ones are tinted by the interface; coloured ones are drawn as they are.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/assetgen/pictures.h"
 #include "apps/assetgen/shapes.h"
@@ -518,7 +521,13 @@ std::vector<Picture> PaintHicolorIcons(const std::string& name, const std::vecto
   std::vector<Picture> out;
   for (const int size : sizes) {
     const std::string side = std::to_string(size);
-    out.push_back({side + "x" + side + "/apps/" + name + ".png", AppIcon(size, false)});
+    std::string path = side;
+    path += "x";
+    path += side;
+    path += "/apps/";
+    path += name;
+    path += ".png";
+    out.push_back({std::move(path), AppIcon(size, false)});
   }
   return out;
 }
