@@ -11,8 +11,12 @@ set(CPACK_PACKAGE_NAME zorvan)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "Zorvan developers <zorvan@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour-sorting puzzle: sort the coloured balls into tubes")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Move the balls between the tubes until each tube holds one colour. Levels come in three modes, Easy, Normal and Hard; a hint shows the next good move. The game plays with the mouse, a touch screen or the keyboard, and has a headless demo (zorvan --headless).")
+# The long description, in lines of the width Debian's tools show.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Move the balls between the tubes until each tube holds one colour. Levels"
+  "come in three modes, Easy, Normal and Hard; a hint shows the next good move."
+  "The game plays with the mouse, a touch screen or the keyboard, and has a"
+  "headless demo (zorvan --headless).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
