@@ -29,6 +29,11 @@ void PaintTubeAt(Canvas& c, P centre, float scale);
 std::vector<Picture> PaintPictures();
 // The user-interface pictures under sprites/ui/ (ui_pictures.cpp).
 std::vector<Picture> PaintUiPictures();
+// The sizes the desktop's icon theme (hicolor) keeps an app's icon at, in pixels.
+inline constexpr int kHicolorSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+// The app's icon at each of `sizes`, each at "<n>x<n>/apps/<name>.png" (the theme's layout).
+// The 256 and 512 ones are sprites/ui/app_icon.png and app_icon_large.png.
+std::vector<Picture> PaintHicolorIcons(const std::string& name, const std::vector<int>& sizes);
 // The pictures of the player's help (help_pictures.cpp): the hint and extra-tube icons, the
 // settings gear, the hint's arrow over a tube, and the ball looks that coins unlock.
 std::vector<Picture> PaintHelpPictures();

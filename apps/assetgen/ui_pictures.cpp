@@ -1,6 +1,9 @@
 // The user-interface pictures (sprites/ui/, listed with their uses in that folder's README.md).
 // White ones are tinted by the interface; coloured ones are drawn as they are.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "apps/assetgen/pictures.h"
 #include "apps/assetgen/shapes.h"
@@ -511,6 +514,21 @@ std::vector<Picture> PaintUiPictures() {
   add("app_icon_large", AppIcon(512, false));
   add("app_icon_maskable", AppIcon(512, true));
   add("logo", Logo());
+  return out;
+}
+
+std::vector<Picture> PaintHicolorIcons(const std::string& name, const std::vector<int>& sizes) {
+  std::vector<Picture> out;
+  for (const int size : sizes) {
+    const std::string side = std::to_string(size);
+    std::string path = side;
+    path += "x";
+    path += side;
+    path += "/apps/";
+    path += name;
+    path += ".png";
+    out.push_back({std::move(path), AppIcon(size, false)});
+  }
   return out;
 }
 

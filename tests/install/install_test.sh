@@ -14,11 +14,13 @@ fail=0
 [[ -x "$prefix/bin/zorvan" ]] || { echo "FAIL: no bin/zorvan"; fail=1; }
 [[ -f "$prefix/share/zorvan/assets/settings/Zorvan_GameSettings.json" ]] ||
   { echo "FAIL: the assets are not in share/zorvan/assets"; fail=1; }
-# Only the game, its assets and its desktop files: no test, benchmark or tool program.
+# Only the game, its assets, its desktop files and its manual page: no test, benchmark or tool
+# program.
 extra=$(cd "$prefix" && find . -type f ! -path './share/zorvan/assets/*' ! -path ./bin/zorvan \
   ! -path ./share/applications/org.example.zorvan.desktop \
   ! -path ./share/metainfo/org.example.zorvan.metainfo.xml \
-  ! -path ./share/icons/hicolor/256x256/apps/org.example.zorvan.png)
+  ! -path './share/icons/hicolor/*x*/apps/org.example.zorvan.png' \
+  ! -path ./share/man/man6/zorvan.6.gz)
 [[ -z "$extra" ]] || { echo "FAIL: installed beside the game: $extra"; fail=1; }
 # The software centre's description is valid, and names the menu entry that is installed.
 if command -v appstreamcli > /dev/null; then
