@@ -123,6 +123,22 @@ const std::vector<Command>& Driver::Commands() {
        {"NAME VALUE"},
        "a setting as the settings panel sets it",
        [](Driver& d, const std::string& rest) { return d.Setting(rest); }},
+      {"code",
+       {"", "CODE"},
+       "the share code of the board in play; with CODE, the board it names or why it names none",
+       [](Driver& d, const std::string& rest) { return d.Code(rest); }},
+      {"play-code",
+       {"CODE"},
+       "the code in the menu's \"Play a code\" field and Play pressed: its board opens, or why not",
+       [](Driver& d, const std::string& rest) { return d.PlayCode(rest); }},
+      {"type",
+       {"TEXT"},
+       "type TEXT as a keyboard's characters come (a field that has the keys takes it)",
+       [](Driver& d, const std::string& rest) { return d.Type(rest); }},
+      {"clipboard",
+       {"", "TEXT"},
+       "the clipboard's text; with TEXT, the clipboard set to it (as another program copies)",
+       [](Driver& d, const std::string& rest) { return d.Clipboard(rest); }},
       {"quit",
        {},
        "end",
@@ -143,6 +159,10 @@ std::string Driver::Usage(const Command& c) {
   std::string choices;
   std::string_view lastStem;
   for (const std::string_view form : c.forms) {
+    if (form.empty()) {  // the name alone
+      usage += (usage.empty() ? "" : ", ") + std::string(c.name);
+      continue;
+    }
     if (HasPlaceholder(form)) {
       usage += (usage.empty() ? "" : ", ") + std::string(c.name) + " " + std::string(form);
       continue;
