@@ -178,9 +178,12 @@ void Zorvan_EditorPanel::BuildViews() {
       rt->SetSize(size);
     }
   };
-  // Rows of at most `_columns`, each centred, from the top of the area.
+  // As few rows as `_columns` allows, filled evenly (eight tubes are two rows of four), each
+  // centred, from the top of the area.
   auto layout = [&](size_t count, size_t i, engine::Vec2 size) {
-    const size_t columns = static_cast<size_t>(_columns);
+    const size_t most = static_cast<size_t>(_columns);
+    const size_t rowCount = (count + most - 1) / most;
+    const size_t columns = (count + rowCount - 1) / rowCount;
     const size_t row = i / columns;
     const size_t inRow = std::min(columns, count - row * columns);
     const float width =
