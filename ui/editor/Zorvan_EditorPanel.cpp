@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "core/board/BoardSound.h"
+#include "core/game/OutsideBoards.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/solver/board_model.h"
 #include "platform/base/announcer.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -111,6 +113,8 @@ void Zorvan_EditorPanel::Visit(engine::FieldVisitor& v) {
   v("_mostHoldersText", _mostHoldersText);
   v("_fewestHoldersText", _fewestHoldersText);
   v("_noEmptyHolderText", _noEmptyHolderText);
+  v("_playTitle", _playTitle);
+  v("_notOpenedText", _notOpenedText);
   v("_shareTitle", _shareTitle);
   v("_shareText", _shareText);
 }
@@ -439,7 +443,21 @@ void Zorvan_EditorPanel::OnClickClear() {
 
 void Zorvan_EditorPanel::OnClickPlay() {
   if (!Playable() || !_check->Done()) return;
-  engine::LogWarning("Zorvan_EditorPanel: playing a composed board is not available yet");
+  const zorvan::solver::Board& board = Model().Composition();
+  // Its stars and half-played moves are kept under the board's own hash, so the same board
+  // composed again finds them.
+  MyGame::OutsideRequest request{
+      board, "Own", fmt::format("{:08x}", zorvan::solver::BoardHash(board)), _playTitle};
+  const MyGame::OutsideProof proof = MyGame::OpenOutsideBoard(request, true);
+  if (proof.Winnable()) {
+    Zorvan_ClickAction::PlayClick(_clickSound);
+    return;
+  }
+  // The game's own proof has a budget of its own: a board it could not prove is not opened.
+  _noticeText = proof.problem.empty() ? _notOpenedText : proof.problem;
+  board::PlayClipIfCan(_refuseSound, 0.5f);
+  engine::Announcer().Say(_noticeText);
+  Refresh();
 }
 
 void Zorvan_EditorPanel::OnClickShare() {

@@ -145,6 +145,8 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   std::string _mostHoldersText;     // most tubes
   std::string _fewestHoldersText;   // -
   std::string _noEmptyHolderText;   // -
+  std::string _playTitle;           // the game screen's title of the board
+  std::string _notOpenedText;       // the game's own proof did not open it
   std::string _shareTitle;
   std::string _shareText;  // code
 
