@@ -15,9 +15,6 @@ using zorvan::solver::Verdict;
 
 class EditorTest : public ScreensTest {
  protected:
-  EditorTest() { Zorvan_EditorPanel::ForgetComposition(); }
-  ~EditorTest() override { Zorvan_EditorPanel::ForgetComposition(); }
-
   Zorvan_EditorPanel& OpenEditor() {
     Open("Zorvan_MainMenu");
     EXPECT_TRUE(Press("Your board"));
@@ -115,6 +112,8 @@ TEST_F(EditorTest, TheKeyboardComposesToo) {
   EXPECT_EQ(editor.VerdictText(), "Already sorted: mix the colours to make a puzzle.");
   const auto said = engine::Announcer().TakeSaid();
   EXPECT_NE(std::find(said.begin(), said.end(), editor.VerdictText()), said.end());
+  Key("escape");
+  EXPECT_TRUE(Settle(&editor, Zorvan_ShowState::Hide)) << "Escape is the Back button";
 }
 
 // The composition outlives the menu scene: a player who leaves and comes back finds it.

@@ -12,6 +12,7 @@
 #include "core/solver/board_model.h"
 #include "platform/base/announcer.h"
 #include "platform/base/log.h"
+#include "platform/base/services.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/ui/canvas.h"
@@ -26,7 +27,14 @@ using zorvan::solver::Verdict;
 
 namespace {
 
-thread_local std::optional<BoardEditor> kept;
+// The composition belongs to the game that runs it: one per engine, gone with it.
+struct KeptComposition {
+  std::optional<BoardEditor> editor;
+};
+
+std::optional<BoardEditor>& Kept() {
+  return engine::CurrentServices().Get<KeptComposition>().editor;
+}
 
 void SetActive(engine::Button* b, bool on) {
   if (b != nullptr) b->SetInteractable(on);
@@ -120,10 +128,11 @@ void Zorvan_EditorPanel::Visit(engine::FieldVisitor& v) {
 }
 
 void Zorvan_EditorPanel::ForgetComposition() {
-  kept.reset();
+  Kept().reset();
 }
 
 BoardEditor& Zorvan_EditorPanel::Model() {
+  std::optional<BoardEditor>& kept = Kept();
   if (!kept) {
     ComposerLimits limits;
     if (const auto* catalogue = Zorvan_ResourceManager::Instance()) {

@@ -6,7 +6,8 @@
 // can be won. The check runs in frame slices, so the screen never stalls.
 //
 // The composition is the editor model's (core/solver/board_editor.h); the views only show it.
-// It outlives the menu scene (one per thread, like the game), so a board played comes back.
+// It outlives the menu scene (one per engine, like the game's services), so a board played
+// comes back.
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,8 +85,8 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   // The solution the check found (holder numbers of the composition), for the driver's tests.
   const std::vector<zorvan::solver::Move>& Solution() const;
 
-  // The composition kept between visits of the menu, thread-local like the game's slots; tests
-  // start afresh with it.
+  // The composition kept between visits of the menu, one per engine; forgotten, the next visit
+  // starts afresh.
   static void ForgetComposition();
 
  protected:
