@@ -132,6 +132,10 @@ const std::vector<Command>& Driver::Commands() {
         "verdict"},
        "the \"Your board\" editor's taps, and its verdict once decided",
        [](Driver& d, const std::string& rest) { return d.Editor(rest); }},
+      {"code",
+       {"", "CODE"},
+       "the share code of the board in play; with CODE, the board it names or why it names none",
+       [](Driver& d, const std::string& rest) { return d.Code(rest); }},
       {"quit",
        {},
        "end",
@@ -152,6 +156,10 @@ std::string Driver::Usage(const Command& c) {
   std::string choices;
   std::string_view lastStem;
   for (const std::string_view form : c.forms) {
+    if (form.empty()) {  // the name alone
+      usage += (usage.empty() ? "" : ", ") + std::string(c.name);
+      continue;
+    }
     if (HasPlaceholder(form)) {
       usage += (usage.empty() ? "" : ", ") + std::string(c.name) + " " + std::string(form);
       continue;

@@ -123,6 +123,9 @@ class Driver {
   std::string Editor(const std::string& rest);
   // The state's "editor": the composition and its verdict while the editor is open, else null.
   nlohmann::ordered_json EditorState() const;
+  // The share code of the board in play, or the board a code names (its code as written anew:
+  // capitals, groups renumbered) or why it names none.
+  std::string Code(const std::string& rest);
   // The state's "ads": network, what is on screen, the game's ad state.
   nlohmann::ordered_json AdsState() const;
   // An error when a full-screen ad covers the game, else empty.

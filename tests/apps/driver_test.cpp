@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/solver/board.h"
+#include "core/solver/board_code.h"
 #include "core/solver/solver.h"
 #include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
@@ -830,6 +831,32 @@ TEST_F(DriverTest, BuildsProvesAndPlaysTheirOwnBoardToAWin) {
   ASSERT_TRUE(StartsWith(Answer("editor open"), "ok"));
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "EditorPanel") == "Show"; }));
   EXPECT_EQ(State()["editor"]["tubes"], composed["editor"]["tubes"]) << "the board comes back";
+}
+
+TEST_F(DriverTest, CodeGivesTheBoardInPlayAndChecksAGivenOne) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Answer("code"), "error: no board in play: open a level first");
+  ToTutorial();
+  zorvan::solver::Board shown;
+  const Json state = State();
+  for (const auto& h : state["board"]["holders"])
+    shown.holders.push_back(h.get<std::vector<int>>());
+  ASSERT_TRUE(StartsWith(Answer("holder 0"), "ok")) << "a move changes nothing of the code";
+  const std::string answer = Answer("code");
+  ASSERT_TRUE(StartsWith(answer, "ok ")) << answer;
+  const std::string code = answer.substr(3);
+  const auto decoded = zorvan::solver::DecodeBoard(code);
+  ASSERT_EQ(decoded.reason, "");
+  EXPECT_EQ(decoded.board, zorvan::solver::CanonicalGroups(shown));
+  EXPECT_TRUE(StartsWith(Answer("code " + code), "ok " + code + ": ")) << code;
+
+  const std::string small = zorvan::solver::EncodeBoard({4, {{0, 1, 0, 1}, {1, 0, 1, 0}, {}}}).code;
+  EXPECT_EQ(Answer("code " + small), "ok " + small + ": 3 holders [[0,1,0,1],[1,0,1,0],[]]");
+  std::string bad = small;
+  bad.back() = bad.back() == 'B' ? 'C' : 'B';
+  EXPECT_EQ(Answer("code " + bad), "error: \"" + bad +
+                                       "\" is no board: the check character does not match: a "
+                                       "character is wrong or two are swapped");
 }
 
 }  // namespace
