@@ -90,7 +90,14 @@ std::string Driver::Editor(const std::string& rest) {
   if (what == "add") return Press("Add tube");
   if (what == "remove") return Press("Remove tube");
   if (what == "clear") return Press("Clear");
-  if (what == "share") return Press("Share");
+  if (what == "share") {
+    if (!panel->Playable() || !panel->Decided()) {
+      return "error: the board cannot be shared: " + VerdictLine(*panel);
+    }
+    std::string answer = Press("Share");
+    if (answer.rfind("ok", 0) == 0) answer += ": code " + panel->SharedCode();
+    return answer;
+  }
   if (what == "play") {
     if (!panel->Playable() || !panel->Decided()) {
       return "error: the board cannot be played: " + VerdictLine(*panel);

@@ -783,6 +783,7 @@ TEST_F(DriverTest, BuildsProvesAndPlaysTheirOwnBoardToAWin) {
   ASSERT_TRUE(StartsWith(Answer("editor open"), "ok pressed \"Your board\"")) << out.str();
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "EditorPanel") == "Show"; }));
   EXPECT_TRUE(StartsWith(Answer("editor play"), "error: the board cannot be played: invalid"));
+  EXPECT_TRUE(StartsWith(Answer("editor share"), "error: the board cannot be shared: invalid"));
   // Orange, orange, orange, sky blue | sky blue x3, orange | two empty tubes.
   for (const char* tap : {"tube 0", "tube 0", "tube 0", "colour 1", "tube 0", "tube 1", "tube 1",
                           "tube 1", "colour 0"}) {
@@ -801,6 +802,15 @@ TEST_F(DriverTest, BuildsProvesAndPlaysTheirOwnBoardToAWin) {
   const Json composed = State();
   EXPECT_EQ(composed["editor"]["tubes"], Json::parse("[[0,0,0,1],[1,1,1,0],[],[]]"));
   EXPECT_EQ(composed["editor"]["chosen"], 0);
+  // Share gives the board's code, which names this board again.
+  const std::string shared = Answer("editor share");
+  const size_t at = shared.rfind(": code ");
+  ASSERT_TRUE(StartsWith(shared, "ok pressed \"Share\"") && at != std::string::npos) << shared;
+  const std::string code = shared.substr(at + 7);
+  EXPECT_EQ(Answer("code " + code), "ok " + code + ": 4 holders [[0,0,0,1],[1,1,1,0],[],[]]");
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "popUpPanel") == "Show"; }));
+  ASSERT_TRUE(StartsWith(Answer("press Ok"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "popUpPanel").empty(); }));
 
   ASSERT_TRUE(StartsWith(Answer("editor play"), "ok clicked \"PlayBoard\""));
   ASSERT_TRUE(Until([](const Json& s) {

@@ -9,6 +9,7 @@
 #include "core/board/BoardSound.h"
 #include "core/game/OutsideBoards.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/solver/board_code.h"
 #include "core/solver/board_model.h"
 #include "platform/base/announcer.h"
 #include "platform/base/log.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/fields.h"
 #include "platform/ui/canvas.h"
 #include "ui/panels/Zorvan_ClickAction.h"
+#include "ui/start/Zorvan_SharedUI.h"
 
 using zorvan::solver::BoardCheck;
 using zorvan::solver::BoardEditor;
@@ -471,5 +473,15 @@ void Zorvan_EditorPanel::OnClickPlay() {
 
 void Zorvan_EditorPanel::OnClickShare() {
   if (!Playable() || !_check->Done()) return;
-  engine::LogWarning("Zorvan_EditorPanel: sharing a composed board is not available yet");
+  const zorvan::solver::EncodedBoard encoded = zorvan::solver::EncodeBoard(Model().Composition());
+  if (encoded.code.empty()) {
+    // A board the check passed is one a code names; should the two ever differ, say why.
+    _noticeText = encoded.reason;
+    Refresh();
+    return;
+  }
+  _sharedCode = encoded.code;
+  if (auto* popUp = Zorvan_SharedUIManager::PopUpPanel()) {
+    popUp->ShowAsInfo(_shareTitle, Format(_shareText, {encoded.code}), nullptr);
+  }
 }

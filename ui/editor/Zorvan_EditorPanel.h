@@ -66,8 +66,10 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   void OnClickClear();
   // Opens the board on the game screen; only while it can be won.
   void OnClickPlay();
-  // Shows the board's code; only while it can be won.
+  // Shows the board's share code in the pop-up; only while it can be won.
   void OnClickShare();
+  // The code Share showed last; empty before.
+  const std::string& SharedCode() const { return _sharedCode; }
 
   // What the palette's and the tubes' taps do (the views call them).
   void Choose(int choice);
@@ -158,4 +160,5 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   std::string _verdictText;
   std::string _noticeText;
   std::string _said;
+  std::string _sharedCode;
 };
