@@ -127,7 +127,7 @@ bool BoardCheck::Step() {
 bool BoardCheck::Step(size_t expansions, double seconds) {
   if (!task_) return false;
   // The clock is read between parts of the slice, each small enough to overrun it little.
-  constexpr size_t kPart = 250;
+  constexpr size_t kPart = 100;
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
   bool done = false;

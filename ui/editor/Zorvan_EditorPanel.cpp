@@ -164,11 +164,6 @@ bool Zorvan_EditorPanel::Playable() const {
   return _check && CurrentVerdict().kind == Verdict::Kind::Winnable;
 }
 
-const std::vector<zorvan::solver::Move>& Zorvan_EditorPanel::Solution() const {
-  static const std::vector<zorvan::solver::Move> none;
-  return _check ? _check->Solution() : none;
-}
-
 void Zorvan_EditorPanel::OnEnable() {
   Zorvan_ShowHidable::OnEnable();
   BuildViews();

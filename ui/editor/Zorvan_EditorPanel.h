@@ -84,8 +84,6 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   const std::string& NoticeText() const { return _noticeText; }
   // What can be won may be played and shared.
   bool Playable() const;
-  // The solution the check found (holder numbers of the composition), for the driver's tests.
-  const std::vector<zorvan::solver::Move>& Solution() const;
 
   // The composition kept between visits of the menu, one per engine; forgotten, the next visit
   // starts afresh.
