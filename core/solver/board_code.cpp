@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kBase = static_cast<int>(kBoardCodeAlphabet.size());  // 64
 constexpr int kMaxBalls = kCodeCapacity * kCodeMaxColours;          // 48
-constexpr size_t kMaxDigits = kCodeMaxLength - 1;                   // 23
 
 // An unsigned number of 256 bits, eight 32-bit words, least significant first: enough for the
 // count of all version-1 boards (below 2^136.7) and for every partial count on the way. Only
