@@ -808,6 +808,7 @@ TEST_F(DriverTest, BuildsProvesAndPlaysTheirOwnBoardToAWin) {
   ASSERT_TRUE(StartsWith(shared, "ok pressed \"Share\"") && at != std::string::npos) << shared;
   const std::string code = shared.substr(at + 7);
   EXPECT_EQ(Answer("code " + code), "ok " + code + ": 4 holders [[0,0,0,1],[1,1,1,0],[],[]]");
+  EXPECT_EQ(Answer("clipboard"), "ok \"" + code + "\"") << "Share copied the code";
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "popUpPanel") == "Show"; }));
   ASSERT_TRUE(StartsWith(Answer("press Ok"), "ok"));
   ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "popUpPanel").empty(); }));

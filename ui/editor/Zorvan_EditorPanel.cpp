@@ -17,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/ui/canvas.h"
+#include "ui/panels/ShareCode.h"
 #include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -476,7 +477,8 @@ void Zorvan_EditorPanel::OnClickShare() {
     return;
   }
   _sharedCode = encoded.code;
+  const std::string copied = CopyShareCode(encoded.code);
   if (auto* popUp = Zorvan_SharedUIManager::PopUpPanel()) {
-    popUp->ShowAsInfo(_shareTitle, Format(_shareText, {encoded.code}), nullptr);
+    popUp->ShowAsInfo(_shareTitle, Format(_shareText, {copied}), nullptr);
   }
 }

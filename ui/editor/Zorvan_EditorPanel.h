@@ -66,7 +66,8 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   void OnClickClear();
   // Opens the board on the game screen; only while it can be won.
   void OnClickPlay();
-  // Shows the board's share code in the pop-up; only while it can be won.
+  // Copies the board's share code (in a browser the page's address with ?board=CODE) and shows
+  // it in the pop-up; only while it can be won.
   void OnClickShare();
   // The code Share showed last; empty before.
   const std::string& SharedCode() const { return _sharedCode; }
@@ -149,7 +150,7 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   std::string _playTitle;           // the game screen's title of the board
   std::string _notOpenedText;       // the game's own proof did not open it
   std::string _shareTitle;
-  std::string _shareText;  // code
+  std::string _shareText;  // what was copied
 
   std::vector<engine::Ref<Zorvan_EditorHolder>> _holders;
   std::vector<engine::Ref<Zorvan_EditorSwatch>> _swatches;
