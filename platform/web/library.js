@@ -244,9 +244,12 @@ mergeInto(LibraryManager.library, {
       input.setAttribute('autocapitalize', 'off');
       input.setAttribute('autocorrect', 'off');
       input.spellcheck = false;
-      input.style.cssText = 'position:fixed;left:50%;top:30%;transform:translateX(-50%);' +
-        'width:80vw;max-width:520px;font:20px DejaVu Sans,sans-serif;padding:10px;z-index:10;' +
-        'border:3px solid #f0e442;border-radius:8px;background:#fff;color:#111';
+      // Over the game's own field of the panel (its place on the 1080 x 1920 reference canvas:
+      // 820 x 130 at 760 from the top), so the panel's title and help stay in sight.
+      input.style.cssText = 'position:fixed;left:50%;top:39.6%;height:6.8%;width:76%;' +
+        'transform:translateX(-50%);box-sizing:border-box;font:2.8vh DejaVu Sans,sans-serif;' +
+        'padding:0 12px;z-index:10;border:3px solid #f0e442;border-radius:8px;' +
+        'background:#fff;color:#111;text-align:center';
       document.body.appendChild(input);
       return input;
     },

@@ -871,3 +871,38 @@ TEST_F(DriverTest, CodeGivesTheBoardInPlayAndChecksAGivenOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, PlayCodeTypeAndClipboardGoThroughTheMenusPanel) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Answer("play-code YtZU"), "error: no \"Play a code\" panel: open the menu first");
+  ToMenu();
+  const std::string stuck = zorvan::solver::EncodeBoard({4, {{0, 1, 0, 1}, {1, 0, 1, 0}}}).code;
+  EXPECT_EQ(Answer("play-code " + stuck),
+            "error: \"" + stuck +
+                "\" not opened: This board cannot be won: no sequence of moves sorts it.");
+  EXPECT_EQ(Answer("clipboard Yt"), "ok clipboard \"Yt\"");
+  ASSERT_TRUE(StartsWith(Answer("press Back"), "ok pressed \"Back\" on CodeBack"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    const std::string state = Panel(s, "CodePanel");
+    return state.empty() || state == "Hide";
+  }));
+  ASSERT_TRUE(StartsWith(Answer("press Play a code"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "CodePanel") == "Show"; }));
+  // The field kept the stuck code; emptied by keys, then pasted and typed into.
+  for (size_t i = 0; i < stuck.size(); ++i) ASSERT_TRUE(StartsWith(Answer("key backspace"), "ok"));
+  ASSERT_TRUE(StartsWith(Answer("press Paste"), "ok"));
+  EXPECT_TRUE(StartsWith(Answer("type ZU"), "ok typed \"ZU\"")) << out.str();
+  ASSERT_TRUE(StartsWith(Answer("press Play"), "ok pressed \"Play\" on CodePlay"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && s["board"].is_object() &&
+           s["board"]["outside"]["key"] == "YtZU";
+  }));
+  const Json state = State();
+  EXPECT_EQ(state["board"]["par"], 1);
+  EXPECT_EQ(state["board"]["outside"]["kind"], "Code");
+  EXPECT_EQ(Answer("code"), "ok YtZU");
+}
+
+}  // namespace

@@ -77,6 +77,7 @@ TEST_F(OutsideBoardTest, AWonBoardIsStoredUnderItsOwnKeysAndLeadsBackToTheMenu) 
   ASSERT_TRUE(Settle(Find("levelCompletePanel")->GetComponent<Zorvan_ShowHidable>(),
                      Zorvan_ShowState::Show));
   EXPECT_EQ(TextOf("levelCompleteMoves"), "Moves 3 \u00b7 Par 1");
+  EXPECT_EQ(TextOf("levelCompleteCoins"), "Boards outside the levels earn no coins.");
   ASSERT_TRUE(Press("Continue"));
   ASSERT_TRUE(eng.StepUntil([&] { return eng.ActiveSceneName() == "Zorvan_MainMenu"; }, 600));
 

@@ -56,6 +56,7 @@ void Zorvan_LevelCompletePanel::Visit(engine::FieldVisitor& v) {
   v("_movesTxt", _movesTxt);
   v("_winCoinsTxt", _winCoinsTxt);
   v("_noWinCoinsText", _noWinCoinsText);
+  v("_outsideCoinsText", _outsideCoinsText);
 }
 
 void Zorvan_LevelCompletePanel::OnEnable() {
@@ -71,8 +72,11 @@ void Zorvan_LevelCompletePanel::OnEnable() {
   if (_headlineTxt && static_cast<size_t>(won->stars) < _headlines.size())
     _headlineTxt->SetText(_headlines[static_cast<size_t>(won->stars)]);
   if (_movesTxt) _movesTxt->SetText(MovesAgainstPar(won->moves, won->par));
-  if (_winCoinsTxt)
-    _winCoinsTxt->SetText(won->coins > 0 ? fmt::format("+{} coins", won->coins) : _noWinCoinsText);
+  if (_winCoinsTxt) {
+    _winCoinsTxt->SetText(won->coins > 0     ? fmt::format("+{} coins", won->coins)
+                          : level->Outside() ? _outsideCoinsText
+                                             : _noWinCoinsText);
+  }
 }
 
 void Zorvan_LevelCompletePanel::OnShowCompleted() {

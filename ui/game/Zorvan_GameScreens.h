@@ -48,7 +48,8 @@ class Zorvan_LevelCompletePanel : public Zorvan_ShowHidable {
   std::vector<std::string> _headlines;  // by the stars earned, 0 to 3; none keeps the text
   engine::Ref<engine::Text> _movesTxt;
   engine::Ref<engine::Text> _winCoinsTxt;
-  std::string _noWinCoinsText;  // for a win that pays no coins
+  std::string _noWinCoinsText;    // for a win that pays no coins
+  std::string _outsideCoinsText;  // in its place on a board from outside the catalogue
   int _shownStars = 0;
 };
 

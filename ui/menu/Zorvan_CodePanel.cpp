@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/world/text_entry.h"
+#include "ui/start/Zorvan_SharedUI.h"
 
 namespace {
 
@@ -110,6 +111,21 @@ void Zorvan_CodePanel::TakeTyping() {
     Say("");
   }
   if (input.KeyWentDown("return") || input.KeyWentDown("keypad enter")) OnClickPlay();
+}
+
+void Zorvan_CodePanel::PlayWhenFree(std::string code) {
+  if (!Showing()) Show(false, nullptr);
+  SetCode(std::move(code));
+  StartRoutine(PlayOnceFree());
+}
+
+engine::Routine Zorvan_CodePanel::PlayOnceFree() {
+  while (true) {
+    const Zorvan_LoadingPanel* loading = Zorvan_SharedUIManager::LoadingPanel();
+    if (loading == nullptr || !loading->Showing()) break;
+    co_await engine::NextFrame();
+  }
+  OnClickPlay();
 }
 
 void Zorvan_CodePanel::OnClickPaste() {

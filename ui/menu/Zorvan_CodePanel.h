@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
 #include "platform/ui/widgets.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
@@ -27,6 +28,9 @@ class Zorvan_CodePanel : public Zorvan_ShowHidable {
   std::string Message() const;
   // Decodes the field's code and opens its board, or shows why not; true when it opens.
   bool OnClickPlay();
+  // Shows the panel with `code` and presses Play as soon as the loading panel (bringing the
+  // menu in) has gone, which a scene change needs.
+  void PlayWhenFree(std::string code);
   // Appends the clipboard's text to the field.
   void OnClickPaste();
   // Empties the field.
@@ -39,6 +43,7 @@ class Zorvan_CodePanel : public Zorvan_ShowHidable {
   void OnUpdate() override;
 
  private:
+  engine::Routine PlayOnceFree();
   void ShowCode();
   void Say(const std::string& message);
   // Takes what was typed, pasted or changed in the page's field this frame.

@@ -146,9 +146,7 @@ void Zorvan_UIManager::OnStart() {
   // A code the game was started with (the address's ?board=) is played as the menu first comes.
   if (std::optional<std::string> code = std::exchange(::Zorvan_CodePanel::PendingCode, {});
       code && _codePanel) {
-    if (!_codePanel->Showing()) _codePanel->Show(false, nullptr);
-    _codePanel->SetCode(*code);
-    _codePanel->OnClickPlay();
+    _codePanel->PlayWhenFree(*code);
     return;
   }
   // The rating prompt is offered on the way back to the menu, never during a level.
