@@ -2,6 +2,7 @@
 
 #include "core/timer/TimeManager.h"
 #include "platform/engine/registry.h"
+#include "ui/editor/Zorvan_EditorPanel.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 #include "ui/panels/Zorvan_Announce.h"
@@ -66,6 +67,14 @@ void RegisterScreenComponents() {
   ZV_HANDLER(Zorvan_LevelCompletePanel, OnClickContinue);
   ZV_HANDLER(Zorvan_LevelCompletePanel, OnClickShare);
   ZV_HANDLER(Zorvan_LevelCompletePanel, Watchvideo_GetCoins);
+  ZV_COMPONENT(r, Zorvan_EditorHolder);
+  ZV_COMPONENT(r, Zorvan_EditorSwatch);
+  ZV_COMPONENT(r, Zorvan_EditorPanel);
+  ZV_HANDLER(Zorvan_EditorPanel, OnClickAddHolder);
+  ZV_HANDLER(Zorvan_EditorPanel, OnClickRemoveHolder);
+  ZV_HANDLER(Zorvan_EditorPanel, OnClickClear);
+  ZV_HANDLER(Zorvan_EditorPanel, OnClickPlay);
+  ZV_HANDLER(Zorvan_EditorPanel, OnClickShare);
   ZV_COMPONENT(r, Zorvan_SettingsPanel);
   ZV_HANDLER(Zorvan_SettingsPanel, OnClickTimer);
   ZV_HANDLER(Zorvan_SettingsPanel, OnClickSound);

@@ -123,6 +123,15 @@ const std::vector<Command>& Driver::Commands() {
        {"NAME VALUE"},
        "a setting as the settings panel sets it",
        [](Driver& d, const std::string& rest) { return d.Setting(rest); }},
+      // The editor of the player's own board, as a player taps it: open (from the menu), a
+      // colour (0 to 11) or the take-off tool, a tube (0-based), add or remove a tube, clear,
+      // play and share; verdict runs frames until the check of the board as it stands has
+      // ended (at most 10 s of game time) and names it.
+      {"editor",
+       {"open", "colour N", "colour off", "tube K", "add", "remove", "clear", "play", "share",
+        "verdict"},
+       "the \"Your board\" editor's taps, and its verdict once decided",
+       [](Driver& d, const std::string& rest) { return d.Editor(rest); }},
       {"code",
        {"", "CODE"},
        "the share code of the board in play; with CODE, the board it names or why it names none",

@@ -120,6 +120,9 @@ class Driver {
   std::string Ad(const std::string& rest);
   std::string HelpButton(const char* object, const char* command, const std::string& rest);
   std::string Setting(const std::string& rest);
+  std::string Editor(const std::string& rest);
+  // The state's "editor": the composition and its verdict while the editor is open, else null.
+  nlohmann::ordered_json EditorState() const;
   // The share code of the board in play, or the board a code names (its code as written anew:
   // capitals, groups renumbered) or why it names none.
   std::string Code(const std::string& rest);

@@ -28,6 +28,8 @@ std::optional<long> Integer(const std::string& s, long lo, long hi);
 std::optional<double> Number(const std::string& s);
 std::string Quoted(const std::string& s);
 std::string Fixed(double v, int decimals);
+// "1 frame, " or "N frames, ".
+std::string FramesRun(long n);
 // "a, b or c" of a list of names.
 std::string OneOf(const std::vector<std::string_view>& names, const char* extra);
 bool Listed(const std::vector<std::string_view>& names, const std::string& name);

@@ -45,10 +45,11 @@ bool KnownKey(const std::string& name) {
   return false;
 }
 
+}  // namespace
+
 std::string FramesRun(long n) {
   return std::to_string(n) + (n == 1 ? " frame, " : " frames, ");
 }
-}  // namespace
 
 std::string Driver::Frames(const std::string& rest) {
   const auto words = Words(rest);

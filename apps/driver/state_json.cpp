@@ -184,6 +184,7 @@ std::string Driver::State() {
                    {"look", PrefKeys::Read(PrefKeys::BALL_LOOK)}};
 
   j["ads"] = AdsState();
+  j["editor"] = EditorState();
 
   Json prefs = Json::object();
   for (const auto& e : engine::Prefs().Entries()) {

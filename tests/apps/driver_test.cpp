@@ -774,6 +774,76 @@ TEST_F(DriverTest, AdCommandsSetTheNetworkAndEndTheAdOnScreen) {
   EXPECT_FALSE(d->GetEngine().Paused());
 }
 
+// The player's own board from the menu: composed tap by tap, its verdict read as it changes,
+// proved, played to a win on the level screen and found again in the editor afterwards.
+TEST_F(DriverTest, BuildsProvesAndPlaysTheirOwnBoardToAWin) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartsWith(Answer("setting timer off"), "ok"));
+  ToMenu();
+  ASSERT_TRUE(StartsWith(Answer("editor open"), "ok pressed \"Your board\"")) << out.str();
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "EditorPanel") == "Show"; }));
+  EXPECT_TRUE(StartsWith(Answer("editor play"), "error: the board cannot be played: invalid"));
+  EXPECT_TRUE(StartsWith(Answer("editor share"), "error: the board cannot be shared: invalid"));
+  // Orange, orange, orange, sky blue | sky blue x3, orange | two empty tubes.
+  for (const char* tap : {"tube 0", "tube 0", "tube 0", "colour 1", "tube 0", "tube 1", "tube 1",
+                          "tube 1", "colour 0"}) {
+    ASSERT_TRUE(StartsWith(Answer(std::string("editor ") + tap), "ok clicked")) << tap;
+  }
+  EXPECT_TRUE(StartsWith(Answer("editor verdict"),
+                         "ok invalid, 0 states: \"Orange needs 1 more: each colour has exactly 4 "
+                         "balls.\""));
+  EXPECT_EQ(
+      Answer("editor tube 0").find("(Tube 1 is full: it holds 4 balls.)") == std::string::npos,
+      false);
+  ASSERT_TRUE(StartsWith(Answer("editor tube 1"), "ok clicked \"Tube 2\""));
+  const std::string verdict = Answer("editor verdict");
+  EXPECT_TRUE(StartsWith(verdict, "ok winnable par 3 proven, ")) << verdict;
+  EXPECT_NE(verdict.find("\"Can be won. Par: 3 moves, proved shortest.\""), std::string::npos);
+  const Json composed = State();
+  EXPECT_EQ(composed["editor"]["tubes"], Json::parse("[[0,0,0,1],[1,1,1,0],[],[]]"));
+  EXPECT_EQ(composed["editor"]["chosen"], 0);
+  // Share gives the board's code, which names this board again.
+  const std::string shared = Answer("editor share");
+  const size_t at = shared.rfind(": code ");
+  ASSERT_TRUE(StartsWith(shared, "ok pressed \"Share\"") && at != std::string::npos) << shared;
+  const std::string code = shared.substr(at + 7);
+  EXPECT_EQ(Answer("code " + code), "ok " + code + ": 4 holders [[0,0,0,1],[1,1,1,0],[],[]]");
+  EXPECT_EQ(Answer("clipboard"), "ok \"" + code + "\"") << "Share copied the code";
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "popUpPanel") == "Show"; }));
+  ASSERT_TRUE(StartsWith(Answer("press Ok"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "popUpPanel").empty(); }));
+
+  ASSERT_TRUE(StartsWith(Answer("editor play"), "ok clicked \"PlayBoard\""));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && !s["board"].is_null() && Panel(s, "LoadingPanel").empty();
+  }));
+  // The first game of all shows the tutorial first.
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "tutorialPanel") == "Show"; }));
+  ASSERT_TRUE(StartsWith(Answer("press Got it"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "tutorialPanel").empty(); }));
+  const Json playing = State();
+  EXPECT_EQ(playing["board"]["outside"]["kind"], "Own");
+  EXPECT_EQ(playing["board"]["outside"]["title"], "Your board");
+  EXPECT_EQ(playing["board"]["holders"], composed["editor"]["tubes"]);
+  const auto moves = Solution(playing);
+  EXPECT_EQ(moves.size(), 3u);
+  for (const auto& m : moves) {
+    const std::string lifted = Answer("holder " + std::to_string(m.from));
+    ASSERT_TRUE(StartsWith(lifted, "ok holder")) << lifted;
+    const std::string dropped = Answer("holder " + std::to_string(m.to));
+    ASSERT_TRUE(StartsWith(dropped, "ok holder")) << dropped;
+  }
+  EXPECT_EQ(State()["board"]["state"], "Over");
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "levelCompletePanel") == "Show"; }));
+  ASSERT_TRUE(StartsWith(Answer("press Continue"), "ok pressed \"Continue\""));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_MainMenu" && Panel(s, "LoadingPanel").empty();
+  }));
+  ASSERT_TRUE(StartsWith(Answer("editor open"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "EditorPanel") == "Show"; }));
+  EXPECT_EQ(State()["editor"]["tubes"], composed["editor"]["tubes"]) << "the board comes back";
+}
+
 TEST_F(DriverTest, CodeGivesTheBoardInPlayAndChecksAGivenOne) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(Answer("code"), "error: no board in play: open a level first");

@@ -14,14 +14,13 @@
 #include "core/prefs/Zorvan_PlayerState.h"
 #include "core/solver/board_code.h"
 #include "core/timer/TimeManager.h"
-#include "platform/base/browser.h"
 #include "platform/base/log.h"
 #include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/world/animator.h"
-#include "platform/world/text_entry.h"
 #include "tasks/Zorvan_LinqExtensions.h"
+#include "ui/panels/ShareCode.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
 namespace {
@@ -329,10 +328,7 @@ std::string Zorvan_UIManager::ShareBoard() {
                                                      nullptr);
     return {};
   }
-  const std::string& page = engine::Browser().PageAddress();
-  const std::string text = page.empty() ? encoded.code : page + "?board=" + encoded.code;
-  if (!engine::TextEntry().Copy(text)) engine::LogWarning("the clipboard refused the board's code");
-  engine::LogInfo("shared the board: " + text);
+  const std::string text = CopyShareCode(encoded.code);
   Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareCopied, text), nullptr);
   return text;
 }
