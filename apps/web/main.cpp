@@ -26,12 +26,14 @@
 #include "apps/composition/Registration.h"
 #include "apps/driver/driver.h"
 #include "core/game/Zorvan_GameManager.h"
+#include "core/game/Zorvan_Language.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/ui/strings.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -169,6 +171,7 @@ int main() {
   game->engine = std::make_unique<engine::Engine>(std::move(backend));
   RegisterGameComponents();
   sdl->InstallServices();
+  Zorvan_Language::Apply(engine::SystemLanguages());
   const auto open = engine::web::PageQuery("open");
   const char* first = open ? MyGame::GAME_SCENE : MyGame::START_SCENE;
   if (!game->engine->LoadSceneNow(first)) {

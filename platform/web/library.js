@@ -225,6 +225,18 @@ mergeInto(LibraryManager.library, {
     while (region.childNodes.length > 3) region.removeChild(region.firstChild);
   },
 
+  // --- the browser's languages, most wanted first, one a line (a malloc'd UTF-8 text) ---
+  zv_browser_languages__deps: ['malloc'],
+  zv_browser_languages: function () {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                 : [navigator.language || ''];
+    var v = Array.prototype.join.call(list, '\n');
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+  },
+
   // --- the page ---
   // Called after the first frame is drawn, and with each frame's step and draw time in ms.
   zv_page_first_frame: function () {

@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -29,6 +30,7 @@ void zv_screen_awake(int on);
 void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
+char* zv_browser_languages();
 int zv_reduce_motion_watch(void (*changed)(int));
 void zv_announce(const char* text, int len);
 }
@@ -152,6 +154,20 @@ std::optional<std::string> PageQuery(const char* name) {
   std::string s(v);
   std::free(v);
   return s;
+}
+
+std::vector<std::string> BrowserLanguages() {
+  char* v = zv_browser_languages();
+  if (v == nullptr) return {};
+  const std::string all(v);
+  std::free(v);
+  std::vector<std::string> out;
+  for (size_t at = 0; at <= all.size();) {
+    const size_t end = std::min(all.find('\n', at), all.size());
+    if (end > at) out.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
 }
 
 void NotifyFirstFrame() {

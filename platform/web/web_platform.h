@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/kv_pref_store.h"
 #include "platform/world/audio.h"
@@ -37,6 +38,9 @@ void Announce(const std::string& text);
 
 // The query parameter `name` of the page's address, if it has one.
 std::optional<std::string> PageQuery(const char* name);
+
+// The browser's languages (navigator.languages), most wanted first.
+std::vector<std::string> BrowserLanguages();
 
 // Tells the page that the first frame is drawn / what one frame's step and drawing took.
 void NotifyFirstFrame();
