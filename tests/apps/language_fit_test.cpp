@@ -18,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/strings.h"
+#include "support/driver_fixture.h"
 #include "support/scoped_env.h"
 #include "ui/game/Zorvan_GameScreens.h"
 #include "ui/popup/Zorvan_PopUpPanel.h"
@@ -49,12 +50,7 @@ std::vector<FitCase> Cases() {
 
 class LanguageFitTest : public ::testing::TestWithParam<FitCase> {
  protected:
-  LanguageFitTest() {
-    TimeManager::Timeover = true;
-    AdmobAdsManagerZV::ResetProcessState();
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-  }
+  LanguageFitTest() { testsupport::FreshGameFolder(root); }
 
   void Start() {
     driver::DriverOptions options;
@@ -66,12 +62,7 @@ class LanguageFitTest : public ::testing::TestWithParam<FitCase> {
     ASSERT_TRUE(d->Start());
     ASSERT_TRUE(engine::HasTextMeasurer());
     ASSERT_EQ(engine::Strings().Language(), GetParam().language);
-    // No ad covers the screens.
-    engine::Engine& eng = d->GetEngine();
-    for (auto* ads : eng.FindObjectsOfType<AdmobAdsManagerZV>(true))
-      eng.DestroyNow(ads->GetObject());
-    adnet::AdUnits().Clear();
-    adnet::AdUnits().SetStateReport({});
+    testsupport::WithoutAds(*d);
   }
   void Do(const std::string& command) {
     const size_t from = out.str().size();
