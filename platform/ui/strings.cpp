@@ -198,6 +198,9 @@ std::string StringTable::SetLanguage(std::string_view code) {
   numbers_ = numbers;
   language_ = use;
   languageName_ = name;
+#ifdef __EMSCRIPTEN__
+  web::SetPageLanguage(language_);
+#endif
   return language_;
 }
 
@@ -270,7 +273,17 @@ std::vector<std::string> SystemLanguages() {
   auto add = [&](std::string_view v) {
     if (!v.empty()) out.emplace_back(v);
   };
-  if (const char* list = std::getenv("LANGUAGE"); list != nullptr) {
+  // As gettext: the list in LANGUAGE counts unless the locale itself is "C" or "POSIX".
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* v = std::getenv(name); v != nullptr && *v != '\0') {
+      locale = v;
+      break;
+    }
+  }
+  const std::string plain = locale.substr(0, locale.find('.'));
+  const bool untranslated = plain == "C" || plain == "POSIX";
+  if (const char* list = std::getenv("LANGUAGE"); list != nullptr && !untranslated) {
     std::string_view rest(list);
     while (!rest.empty()) {
       const size_t colon = rest.find(':');
@@ -279,9 +292,7 @@ std::vector<std::string> SystemLanguages() {
       rest.remove_prefix(colon + 1);
     }
   }
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (const char* v = std::getenv(name); v != nullptr) add(v);
-  }
+  add(locale);
   return out;
 #endif
 }

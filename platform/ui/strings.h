@@ -88,9 +88,10 @@ class StringTable {
 // The current game run's table (each engine has its own).
 StringTable& Strings();
 
-// The languages the system asks for, most wanted first: on the desktop LANGUAGE (a list
-// separated by ':'), LC_ALL, LC_MESSAGES and LANG as they are set ("C" and "POSIX" left out);
-// in the browser navigator.languages.
+// The languages the system asks for, most wanted first: on the desktop, as gettext reads them,
+// LANGUAGE (a list separated by ':'; not read when the locale is "C" or "POSIX") and then the
+// locale of messages (the first of LC_ALL, LC_MESSAGES and LANG that is set); in the browser
+// navigator.languages.
 std::vector<std::string> SystemLanguages();
 
 }  // namespace engine

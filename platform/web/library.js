@@ -237,6 +237,11 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
+  // The page's language (its <html lang>), so a screen reader reads the game in it.
+  zv_page_language: function (code) {
+    document.documentElement.lang = UTF8ToString(code);
+  },
+
   // --- the page ---
   // Called after the first frame is drawn, and with each frame's step and draw time in ms.
   zv_page_first_frame: function () {

@@ -31,6 +31,7 @@ void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
 char* zv_browser_languages();
+void zv_page_language(const char* code);
 int zv_reduce_motion_watch(void (*changed)(int));
 void zv_announce(const char* text, int len);
 }
@@ -168,6 +169,10 @@ std::vector<std::string> BrowserLanguages() {
     at = end + 1;
   }
   return out;
+}
+
+void SetPageLanguage(const std::string& code) {
+  zv_page_language(code.c_str());
 }
 
 void NotifyFirstFrame() {

@@ -90,13 +90,16 @@ TEST(Languages, TheSystemsTagsChooseATable) {
   EXPECT_EQ(StringTable::Choose({}, codes), "en");
 }
 
-TEST(Languages, TheDesktopReadsTheLocaleVariablesInOrder) {
+TEST(Languages, TheDesktopReadsTheLocaleVariablesAsGettextDoes) {
   testsupport::ScopedEnv language("LANGUAGE", "pt_BR:fr");
   testsupport::ScopedEnv all("LC_ALL", "");
   testsupport::ScopedEnv messages("LC_MESSAGES", "it_IT.UTF-8");
   testsupport::ScopedEnv lang("LANG", "de_DE.UTF-8");
-  EXPECT_EQ(engine::SystemLanguages(),
-            (std::vector<std::string>{"pt_BR", "fr", "it_IT.UTF-8", "de_DE.UTF-8"}));
+  EXPECT_EQ(engine::SystemLanguages(), (std::vector<std::string>{"pt_BR", "fr", "it_IT.UTF-8"}))
+      << "LC_MESSAGES before LANG";
+  testsupport::ScopedEnv untranslated("LC_ALL", "C.UTF-8");
+  EXPECT_EQ(engine::SystemLanguages(), (std::vector<std::string>{"C.UTF-8"}))
+      << "a C locale leaves LANGUAGE out, and it is English";
 }
 
 TEST(StringFiles, ProblemsNameTheFileAndPlace) {

@@ -28,6 +28,8 @@ nodeTest.test('a level played in German', async () => {
   await game.open(server.url);
   let s = await game.state();
   assert.equal(s.settings.language, 'de', 'the browser asks for de-DE');
+  assert.equal(await game.page.evaluate(() => document.documentElement.lang), 'de',
+    'a screen reader reads the page in German');
   assert.ok(shows(s, 'Bevor du spielst'), JSON.stringify(s.texts));
   await game.tap('Ja');
   await game.reachable('Spielen', 40000);
