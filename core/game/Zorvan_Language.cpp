@@ -26,7 +26,7 @@ std::string Apply(const std::vector<std::string>& system) {
 }
 
 std::string Choose(std::string_view code) {
-  const std::string used = engine::Strings().SetLanguage(code);
+  std::string used = engine::Strings().SetLanguage(code);
   Zorvan_PrefManager::SetString(PrefKeys::LANGUAGE, used);
   return used;
 }

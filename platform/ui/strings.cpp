@@ -76,8 +76,10 @@ StringTable::File StringTable::ReadFile(std::string_view json, const std::string
         if (into == nullptr) {
           errors.push_back(path + ": at language: '" + Excerpt(member) + "' is no member");
         } else if (!value.is_string()) {
-          errors.push_back(path + ": at language." + member + ": expected a text, got " +
-                           Describe(value));
+          std::string e = path + ": at language.";
+          e += member;
+          e += ": expected a text, got " + Describe(value);
+          errors.push_back(std::move(e));
         } else {
           *into = value.get<std::string>();
         }
