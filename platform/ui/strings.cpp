@@ -201,7 +201,8 @@ std::string StringTable::SetLanguage(std::string_view code) {
   language_ = use;
   languageName_ = name;
 #ifdef __EMSCRIPTEN__
-  web::SetPageLanguage(language_);
+  const std::string label = Translate(web::SetPageLanguage(language_));
+  web::SetPageLanguage(language_, &label);
 #endif
   return language_;
 }

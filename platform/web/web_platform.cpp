@@ -31,7 +31,7 @@ void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
 char* zv_browser_languages();
-void zv_page_language(const char* code);
+char* zv_page_language(const char* code, const char* label);
 int zv_reduce_motion_watch(void (*changed)(int));
 void zv_announce(const char* text, int len);
 }
@@ -171,8 +171,12 @@ std::vector<std::string> BrowserLanguages() {
   return out;
 }
 
-void SetPageLanguage(const std::string& code) {
-  zv_page_language(code.c_str());
+std::string SetPageLanguage(const std::string& code, const std::string* canvasLabel) {
+  char* v = zv_page_language(code.c_str(), canvasLabel ? canvasLabel->c_str() : nullptr);
+  if (v == nullptr) return {};
+  std::string english(v);
+  std::free(v);
+  return english;
 }
 
 void NotifyFirstFrame() {

@@ -42,8 +42,9 @@ std::optional<std::string> PageQuery(const char* name);
 // The browser's languages (navigator.languages), most wanted first.
 std::vector<std::string> BrowserLanguages();
 
-// The page's language (<html lang>), which screen readers read the live region in.
-void SetPageLanguage(const std::string& code);
+// The page's language (<html lang>), which screen readers read the live region in, and the
+// canvas's name (its aria-label) when given. Gives the canvas's name as the page wrote it.
+std::string SetPageLanguage(const std::string& code, const std::string* canvasLabel = nullptr);
 
 // Tells the page that the first frame is drawn / what one frame's step and drawing took.
 void NotifyFirstFrame();

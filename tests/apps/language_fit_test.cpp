@@ -82,7 +82,7 @@ class LanguageFitTest : public ::testing::TestWithParam<FitCase> {
     Do("wait 1");
     engine::DrawList list;
     engine::BuildUiDrawList(list, GetParam().size);
-    bool shown = false;
+    bool shown = shows.pattern.empty();
     const std::string wanted = engine::Strings().Show(shows);
     for (const engine::UiDraw& u : list.ui) {
       if (u.kind != engine::UiDraw::Kind::Text || u.text == nullptr || u.text->empty()) continue;
@@ -97,6 +97,18 @@ class LanguageFitTest : public ::testing::TestWithParam<FitCase> {
     EXPECT_TRUE(shown) << panel << " does not show \"" << wanted << "\"";
     ++checked;
   }
+  // Every panel of the scene not yet open, opened in turn: a panel a new screen brings is
+  // checked without being named here.
+  void EveryPanel(const std::string& scene) {
+    for (auto* p : d->GetEngine().FindObjectsOfType<Zorvan_ShowHidable>(true)) {
+      const engine::Object* parent = p->GetObject()->Parent();
+      if (p->Showing() || (parent != nullptr && !parent->ActiveInHierarchy())) continue;
+      p->Show(false, nullptr);
+      Check(scene + ": " + p->GetObject()->Name(), {});
+      if (p->Showing()) p->Hide(false, nullptr);
+      ++swept;
+    }
+  }
   void Dialog(const std::string& name, const std::string& title) {
     Check(name, title);
     Zorvan_SharedUIManager::PopUpPanel()->Hide(false, nullptr);
@@ -108,6 +120,7 @@ class LanguageFitTest : public ::testing::TestWithParam<FitCase> {
   std::ostringstream out;
   std::unique_ptr<driver::Driver> d;
   int checked = 0;
+  int swept = 0;
 };
 
 TEST_P(LanguageFitTest, EveryPanelsTextsFitTheirBoxes) {
@@ -128,6 +141,8 @@ TEST_P(LanguageFitTest, EveryPanelsTextsFitTheirBoxes) {
   settings->OnClickLook(3);
   Dialog("the confirmation of a ball look", "Ball look");
   settings->Hide(false, nullptr);
+
+  EveryPanel("the menu");
 
   auto* rating = Find<Zorvan_RatingPopUp>();
   ASSERT_NE(rating, nullptr);
@@ -152,6 +167,8 @@ TEST_P(LanguageFitTest, EveryPanelsTextsFitTheirBoxes) {
   Do("press Got it");
   Check("the game screen", engine::Phrase("Level {0}", {1}));
 
+  EveryPanel("the game scene");
+
   auto* play = Find<Zorvan_GamePlayPanel>();
   ASSERT_NE(play, nullptr);
   play->OnClickMenu();
@@ -175,7 +192,8 @@ TEST_P(LanguageFitTest, EveryPanelsTextsFitTheirBoxes) {
   ASSERT_TRUE(autoplay::SolveAndPlay());
   Do("wait 4");
   Check("the level-complete card", "Continue");
-  EXPECT_EQ(checked, GetParam().size.x > GetParam().size.y ? 18 : 17);
+  EXPECT_EQ(checked - swept, GetParam().size.x > GetParam().size.y ? 18 : 17);
+  EXPECT_GE(swept, 6) << "the panels of the menu and the game scene";
 
   std::string missing;
   for (const std::string& t : engine::Strings().Missing()) missing += "\n  \"" + t + "\"";

@@ -30,6 +30,8 @@ nodeTest.test('a level played in German', async () => {
   assert.equal(s.settings.language, 'de', 'the browser asks for de-DE');
   assert.equal(await game.page.evaluate(() => document.documentElement.lang), 'de',
     'a screen reader reads the page in German');
+  assert.match(await game.page.getAttribute('#canvas', 'aria-label'), /^Zorvan, ein Farbsortier-Rätsel: /,
+    'and the canvas\'s name');
   assert.ok(shows(s, 'Bevor du spielst'), JSON.stringify(s.texts));
   await game.tap('Ja');
   await game.reachable('Spielen', 40000);
