@@ -31,6 +31,7 @@ void Image::Visit(FieldVisitor& v) {
 void Text::SetText(const Phrase& p) {
   if (p.args.empty()) return SetText(p.pattern);
   text_ = Strings().English(p);
+  filled_ = text_;
   pattern_ = p.pattern;
   args_ = p.args;
 }
@@ -40,7 +41,8 @@ const std::string& Text::Shown() const {
   if (shownGeneration_ == table.Generation() && shownFrom_ == text_) return shown_;
   shownGeneration_ = table.Generation();
   shownFrom_ = text_;
-  shown_ = args_.empty() ? table.Translate(text_) : table.Show(Phrase(pattern_, args_));
+  shown_ = args_.empty() || text_ != filled_ ? table.Translate(text_)
+                                             : table.Show(Phrase(pattern_, args_));
   return shown_;
 }
 

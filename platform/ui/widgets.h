@@ -98,6 +98,7 @@ class Text : public Graphic {
   std::string text_;
   std::string pattern_;  // the phrase text_ was filled from, while args_ are given
   std::vector<PhraseArg> args_;
+  std::string filled_;  // text_ as the phrase filled it (a text written over it is plain)
   mutable std::string shown_, shownFrom_;
   mutable uint64_t shownGeneration_ = ~uint64_t{0};
   float fontSize_ = 40;
