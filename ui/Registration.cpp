@@ -77,6 +77,7 @@ void RegisterScreenComponents() {
   ZV_HANDLER(Zorvan_EditorPanel, OnClickShare);
   ZV_COMPONENT(r, Zorvan_SettingsPanel);
   ZV_HANDLER(Zorvan_SettingsPanel, OnClickTimer);
+  ZV_HANDLER(Zorvan_SettingsPanel, OnClickLanguage);
   ZV_HANDLER(Zorvan_SettingsPanel, OnClickSound);
   ZV_HANDLER(Zorvan_SettingsPanel, OnClickLook);
   // The level timer is the core's; its "+15 s" button is on the screens.

@@ -118,7 +118,7 @@ const std::vector<Command>& Driver::Commands() {
        "the same for the extra-tube button",
        [](Driver& d, const std::string& rest) { return d.HelpButton("Tube", "booster", rest); }},
       // timer on|off, sound on|off, look N (a ball look bought; from the next level opened),
-      // coins N (the stored count).
+      // coins N (the stored count), language CODE (stored, as the settings' button does).
       {"setting",
        {"NAME VALUE"},
        "a setting as the settings panel sets it",

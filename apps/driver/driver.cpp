@@ -1,4 +1,5 @@
 #include "apps/driver/driver.h"
+#include "core/game/Zorvan_Language.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/engine/backend.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/strings.h"
 
 namespace driver {
 
@@ -73,6 +75,12 @@ bool Driver::Start() {
   network.seed = options_.seed;
   adnet::ResetNetwork(std::move(network));
   RegisterGameComponents();
+  // The driver speaks English unless told otherwise (--language, or the language command), so
+  // its runs do not depend on the machine's locale.
+  if (options_.language.empty())
+    Zorvan_Language::Apply({});
+  else
+    engine::Strings().SetLanguage(options_.language);
   const std::string scene =
       options_.startScene.empty() ? std::string(MyGame::START_SCENE) : options_.startScene;
   if (!engine_->LoadSceneNow(scene)) {
@@ -131,7 +139,7 @@ std::string Driver::Clock() const {
 
 std::string DriverUsage(const std::string& program) {
   std::string usage = "usage: " + program +
-                      " [--seed N] [--size WxH] [--help]\n"
+                      " [--seed N] [--size WxH] [--language CODE] [--help]\n"
                       "Runs the game headless and reads one command a line from standard input:\n";
   for (const Command& c : Driver::Commands())
     usage += "  " + Driver::Usage(c) + ": " + std::string(c.help) + "\n";
@@ -173,6 +181,8 @@ int RunDriver(const std::string& program, const std::vector<std::string>& args, 
         return 2;
       }
       options.screen = {static_cast<int>(*w), static_cast<int>(*h)};
+    } else if (a == "--language" && hasValue) {
+      options.language = args[++i];
     } else {
       err << program << ": unknown option " << Quoted(a) << "\n" << DriverUsage(program);
       return 2;

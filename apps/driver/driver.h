@@ -59,6 +59,8 @@ struct DriverOptions {
   engine::Vec2Int screen{1080, 1920};
   // The first scene; empty for the game's start scene.
   std::string startScene;
+  // The language the game speaks ("de"); empty for the stored choice, else English.
+  std::string language;
   ShotFunction shot;
 };
 

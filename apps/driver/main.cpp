@@ -1,5 +1,5 @@
 // zorvan_driver: the game headless under a line protocol (driver.h); see the README.
-//   zorvan_driver [--seed N] [--size WxH] [--help] < commands
+//   zorvan_driver [--seed N] [--size WxH] [--language CODE] [--help] < commands
 #include <iostream>
 #include <string>
 #include <vector>

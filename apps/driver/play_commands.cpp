@@ -10,6 +10,7 @@
 #include "core/audio/Zorvan_AudioManager.h"
 #include "core/controller/LevelAutoplay.h"
 #include "core/controller/Zorvan_LevelManager.h"
+#include "core/game/Zorvan_Language.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/camera.h"
@@ -307,7 +309,7 @@ std::string Driver::Setting(const std::string& rest) {
   const auto words = Words(rest);
   const char* usage =
       "error: setting takes a name and a value: setting timer on|off, setting sound on|off, "
-      "setting look N, setting coins N";
+      "setting look N, setting coins N, setting language CODE";
   if (words.size() != 2) return usage;
   const std::string& name = words[0];
   const std::string& value = words[1];
@@ -343,7 +345,19 @@ std::string Driver::Setting(const std::string& rest) {
     PrefKeys::Write(PrefKeys::COINS, static_cast<int32_t>(*n));
     return "ok setting coins " + value;
   }
-  return "error: unknown setting " + Quoted(name) + " (timer, sound, look, coins)";
+  if (name == "language") {
+    std::vector<std::string> codes;
+    for (const engine::LanguageInfo& l : engine::Strings().Languages()) codes.push_back(l.code);
+    const std::string code = engine::StringTable::Match(value, codes);
+    if (code.empty()) {
+      std::string list;
+      for (const std::string& c : codes) list += (list.empty() ? "" : ", ") + c;
+      return "error: no strings for the language " + Quoted(value) + " (" + list + ")";
+    }
+    Zorvan_Language::Choose(code);
+    return "ok setting language " + code + " (" + engine::Strings().LanguageName() + ")";
+  }
+  return "error: unknown setting " + Quoted(name) + " (timer, sound, look, coins, language)";
 }
 
 }  // namespace driver

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/strings.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
@@ -79,7 +80,10 @@ std::string Driver::State() {
 
   Json texts = Json::array();
   for (const auto* t : engine::UiQuery::ActiveTexts()) {
-    texts.push_back({{"object", t->GetObject()->Name()}, {"text", t->GetText()}});
+    Json text = {{"object", t->GetObject()->Name()}, {"text", t->GetText()}};
+    // What the player reads, where the language makes it differ from the English text.
+    if (t->Shown() != t->GetText()) text["shown"] = t->Shown();
+    texts.push_back(std::move(text));
   }
   j["texts"] = std::move(texts);
 
@@ -181,7 +185,8 @@ std::string Driver::State() {
   j["coins"] = PrefKeys::Read(PrefKeys::COINS);
   j["settings"] = {{"timer", TimeManager::IsTimerEnabled()},
                    {"sound", Zorvan_AudioManager::IsSoundEnable()},
-                   {"look", PrefKeys::Read(PrefKeys::BALL_LOOK)}};
+                   {"look", PrefKeys::Read(PrefKeys::BALL_LOOK)},
+                   {"language", engine::Strings().Language()}};
 
   j["ads"] = AdsState();
   j["editor"] = EditorState();

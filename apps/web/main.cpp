@@ -26,6 +26,7 @@
 #include "apps/composition/Registration.h"
 #include "apps/driver/driver.h"
 #include "core/game/Zorvan_GameManager.h"
+#include "core/game/Zorvan_Language.h"
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "platform/base/browser.h"
 #include "platform/base/log.h"
@@ -33,6 +34,7 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/ui/strings.h"
 #include "platform/web/web_platform.h"
 #include "ui/menu/Zorvan_CodePanel.h"
 
@@ -175,6 +177,7 @@ int main() {
   // ?board=CODE: the menu plays the code as soon as it first comes (after the consent and the
   // loading the start asks for).
   if (auto board = engine::web::PageQuery("board")) Zorvan_CodePanel::PendingCode = *board;
+  Zorvan_Language::Apply(engine::SystemLanguages());
   const auto open = engine::web::PageQuery("open");
   const char* first = open ? MyGame::GAME_SCENE : MyGame::START_SCENE;
   if (!game->engine->LoadSceneNow(first)) {

@@ -1,4 +1,5 @@
 #include "apps/zorvan/headless_demo.h"
+#include "core/game/Zorvan_Language.h"
 
 #include <cstdio>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/strings.h"
 
 namespace {
 
@@ -100,6 +102,7 @@ int RunHeadlessDemo(const std::string& program, const std::vector<std::string>& 
 
   engine::Engine eng;
   RegisterGameComponents();
+  Zorvan_Language::Apply(engine::SystemLanguages());
   MyGame::Zorvan_GameManager::LoadGameData = {mode, {}};
   if (!eng.LoadSceneNow(MyGame::GAME_SCENE)) {
     out << "cannot open the game scene; see " << logFile << "\n";

@@ -1,4 +1,5 @@
 #include "apps/zorvan/window.h"
+#include "core/game/Zorvan_Language.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/ui/strings.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ int RunWindowedGame(int argc, char** argv) {
   engine::Engine eng(std::move(backend));
   RegisterGameComponents();
   sdl->InstallServices();
+  Zorvan_Language::Apply(engine::SystemLanguages());
   if (!eng.LoadSceneNow(MyGame::START_SCENE)) {
     std::fprintf(stderr, "zorvan: cannot open the first scene; see %s\n",
                  (dataDir / "zorvan.log").c_str());

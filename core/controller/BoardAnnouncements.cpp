@@ -4,6 +4,7 @@
 
 #include "platform/base/announcer.h"
 #include "platform/base/log.h"
+#include "platform/ui/strings.h"
 
 namespace {
 
@@ -33,5 +34,6 @@ void BoardAnnouncements::Check() {
 
 void BoardAnnouncements::Say(const std::string& pattern, int first, int second) {
   if (pattern.empty()) return;
-  engine::Announcer().Say(Fill(pattern, first, second));
+  // Said in the player's language; a translation whose slots do not read says the English.
+  engine::Announcer().Say(engine::Strings().Show(engine::Phrase(pattern, {first, second})));
 }

@@ -47,8 +47,9 @@ void Offer(PaidAction action, const Confirmation& confirm) {
     return;
   }
   const PaidAction& a = offer->action;
-  const std::string message =
-      offer->CoinsReach() ? fmt::format(fmt::runtime(a.coinsMessage), *a.price) : a.videoMessage;
+  const engine::Phrase message = offer->CoinsReach()
+                                     ? engine::Phrase(a.coinsMessage, {engine::PhraseArg(*a.price)})
+                                     : engine::Phrase(a.videoMessage);
   confirm(a.title, message, [offer](bool yes) {
     if (yes) Pay(offer);
   });

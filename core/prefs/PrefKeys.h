@@ -53,6 +53,9 @@ inline constexpr PrefKey BALL_LOOK{"BallLook", PrefType::Int, 0};
 inline constexpr PrefKey BALL_LOOKS_OWNED{"BallLooksOwned", PrefType::Int, 1};
 inline constexpr std::array<PrefKey, 3> HELP_KEYS{TIMER_ENABLED, BALL_LOOK, BALL_LOOKS_OWNED};
 
+// The language the player chose in the settings (a text: its code, "de"); none until chosen.
+inline constexpr std::string_view LANGUAGE = "Language";
+
 // Per level, built from the mode's name and the level's number: the best stars earned (an
 // integer, 0 while none), and the moves of a level left half-played (a text, see
 // Zorvan_LevelManager), under "{0}_Level_{1}_Stars" and "{0}_Level_{1}_Moves".

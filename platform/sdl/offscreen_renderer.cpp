@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/software_render.h"
+#include "platform/sdl/text_measure.h"
 #include "platform/ui/canvas.h"
 #include "platform/world/draw_list.h"
 
@@ -101,6 +102,7 @@ std::unique_ptr<OffscreenRenderer> MakeWindowOffscreen(SdlBackend& window, FontP
 
 void InstallSoftwareOffscreen() {
   SetOffscreenRenderer(MakeSoftwareOffscreen());
+  InstallTextMeasurer();
 }
 
 }  // namespace engine::sdl

@@ -23,6 +23,7 @@
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/text_measure.h"
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
 #include "platform/world/screen.h"
@@ -224,6 +225,7 @@ void SdlBackend::InstallServices() {
   // automation driver run the same steps.
   Vibration().SetSupported(true);
   Vibration().SetHandler(nullptr);
+  InstallTextMeasurer(state_->options.fonts);
 #ifdef __EMSCRIPTEN__
   Browser().SetHandler(web::OpenInNewTab);
   web::InstallTextEntry(TextEntry());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "platform/base/log.h"
 #include "platform/base/services.h"
@@ -425,6 +428,96 @@ void SetUiOverlay(UiOverlay overlay) {
   CurrentServices().Get<UiOverlaySlot>().overlay = std::move(overlay);
 }
 
+namespace {
+
+struct FittedText {
+  std::string text;
+  int size = 0;
+  bool bold = false;
+  bool wrap = false;
+  float w = 0, h = 0;
+  int fitted = 0;
+};
+
+struct TextFitting {
+  TextMeasurer measure;
+  std::unordered_map<uint64_t, FittedText> fitted;
+};
+
+TextFitting& Fitting() {
+  return CurrentServices().Get<TextFitting>();
+}
+
+uint64_t FitKey(const std::string& text, int size, bool bold, bool wrap, float w, float h) {
+  uint64_t k = std::hash<std::string>{}(text);
+  auto mix = [&k](uint64_t v) { k ^= v + 0x9e3779b97f4a7c15ULL + (k << 6) + (k >> 2); };
+  mix(static_cast<uint64_t>(size));
+  mix(bold ? 1 : 2);
+  mix(wrap ? 3 : 4);
+  mix(static_cast<uint64_t>(std::lround(w * 4)));
+  mix(static_cast<uint64_t>(std::lround(h * 4)));
+  return k;
+}
+
+bool Fits(Vec2 size, float w, float h) {
+  return size.x <= w + 0.5f && size.y <= h + 0.5f;
+}
+
+}  // namespace
+
+void SetTextMeasurer(TextMeasurer measure) {
+  Fitting().measure = std::move(measure);
+  Fitting().fitted.clear();
+}
+
+bool HasTextMeasurer() {
+  return static_cast<bool>(Fitting().measure);
+}
+
+Vec2 MeasureText(const std::string& text, int fontSize, bool bold, int wrapWidth) {
+  const TextMeasurer& m = Fitting().measure;
+  return m ? m(text, fontSize, bold, wrapWidth) : Vec2{};
+}
+
+int FitTextSize(const std::string& text, float fontSize, bool bold, bool wrap, float w, float h) {
+  const int own = std::max(1, static_cast<int>(std::lround(fontSize)));
+  TextFitting& f = Fitting();
+  if (!f.measure || text.empty()) return own;
+  const uint64_t key = FitKey(text, own, bold, wrap, w, h);
+  auto it = f.fitted.find(key);
+  if (it != f.fitted.end() && it->second.text == text && it->second.size == own &&
+      it->second.bold == bold && it->second.wrap == wrap && it->second.w == w && it->second.h == h)
+    return it->second.fitted;
+  const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::lround(w))) : 0;
+  auto fits = [&](int size) { return Fits(f.measure(text, size, bold, wrapWidth), w, h); };
+  int fitted = own;
+  if (!fits(own)) {
+    // The largest size that fits, by halving the range between the least and the own.
+    int lo = std::max(1, static_cast<int>(std::floor(static_cast<float>(own) * kMinTextScale)));
+    int hi = own - 1;
+    fitted = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      if (fits(mid)) {
+        fitted = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+  }
+  if (f.fitted.size() > 4096) f.fitted.clear();
+  f.fitted[key] = {text, own, bold, wrap, w, h, fitted};
+  return fitted;
+}
+
+bool FitsItsBox(const UiDraw& d) {
+  if (d.kind != UiDraw::Kind::Text || d.text == nullptr || d.text->empty()) return true;
+  const int size = std::max(1, static_cast<int>(std::lround(d.fontSize)));
+  const int wrapWidth = d.wrap ? std::max(1, static_cast<int>(std::lround(d.w))) : 0;
+  return Fits(MeasureText(*d.text, size, d.bold, wrapWidth), d.w, d.h);
+}
+
 void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
   out.ui.clear();
   LayoutUi(windowSize, drawNodes);
@@ -451,12 +544,13 @@ void BuildUiDrawList(DrawList& out, Vec2Int windowSize) {
         d.sprite = image->GetSprite().get();
         d.kind = d.sprite != nullptr ? UiDraw::Kind::Image : UiDraw::Kind::Rect;
       } else if (const auto* text = dynamic_cast<const Text*>(g)) {
-        if (text->GetText().empty()) continue;
+        if (text->Shown().empty()) continue;
         d.kind = UiDraw::Kind::Text;
-        d.text = &text->GetText();
-        d.fontSize = text->FontSize() * textScale;
+        d.text = &text->Shown();
         d.bold = text->Bold();
         d.wrap = text->Wrap();
+        d.fontSize = static_cast<float>(
+            FitTextSize(*d.text, text->FontSize() * textScale, d.bold, d.wrap, d.w, d.h));
         d.alignX = text->AlignX();
         d.alignY = text->AlignY();
       } else {

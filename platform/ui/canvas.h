@@ -31,10 +31,12 @@
 // A Canvas under another canvas is laid out as a plain element of the outer one.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/base/math.h"
 #include "platform/engine/handle.h"
 #include "platform/world/animator.h"
+#include "platform/world/draw_list.h"
 #include "platform/world/roster.h"
 
 namespace engine {
@@ -227,6 +229,25 @@ bool UiLayoutRect(const Object& o, Vec2Int window, UiRect& out);
 // (storage reused from frame to frame; a steady frame allocates nothing). A backend calls it
 // after BuildDrawList.
 void BuildUiDrawList(DrawList& out, Vec2Int windowSize);
+
+// How large a text comes out, in window pixels: `text` at `fontSize` pixels, broken into lines
+// at `wrapWidth` pixels when above 0 (then at least as wide as its widest word). A drawing
+// backend installs one (platform/sdl/text_measure.h); one per engine.
+using TextMeasurer =
+    std::function<Vec2(const std::string& text, int fontSize, bool bold, int wrapWidth)>;
+void SetTextMeasurer(TextMeasurer measure);
+bool HasTextMeasurer();
+Vec2 MeasureText(const std::string& text, int fontSize, bool bold, int wrapWidth);
+
+// The one rule by which a text fits its rectangle (w x h window pixels): a text that wraps
+// breaks at the rectangle's width; a text still too wide or too tall is drawn at the largest
+// whole size, from its own down to kMinTextScale of it, at which it fits (the least when none
+// does, which FitsItsBox then tells). Its own size without a measurer. Results are kept per
+// text and box.
+constexpr float kMinTextScale = 0.6f;
+int FitTextSize(const std::string& text, float fontSize, bool bold, bool wrap, float w, float h);
+// Whether a drawn text lies within its rectangle at its drawn size (half a pixel spare).
+bool FitsItsBox(const UiDraw& d);
 
 // Something drawn over every canvas (the ad network's banners and full-screen ads): called at
 // the end of BuildUiDrawList to append its items. One per engine; an empty function removes it.

@@ -115,7 +115,7 @@ Object* PressLabelled(std::string_view text, std::string& error, bool tap) {
     for (const auto& c : n.object->Components()) {
       const auto* b = dynamic_cast<const Button*>(c.get());
       if (b != nullptr && b->IsActiveAndEnabled() && b->Label() != nullptr &&
-          b->Label()->GetText() == text) {
+          (b->Label()->GetText() == text || b->Label()->Shown() == text)) {
         error = "the button labelled " + Quoted(text) + " is not interactable";
         return nullptr;
       }
@@ -166,7 +166,8 @@ Button* UiQuery::FindButtonByLabel(std::string_view text) {
         continue;
       }
       const Text* label = b->Label();
-      if (label != nullptr && label->GetText() == text) found = b;  // later is on top
+      if (label != nullptr && (label->GetText() == text || label->Shown() == text))
+        found = b;  // later is on top
     }
   }
   return found;

@@ -18,7 +18,8 @@ class Text;
 
 class UiQuery {
  public:
-  // The active, interactable button whose label reads `text`, the topmost when several do;
+  // The active, interactable button whose label reads `text` (in English or as shown), the
+  // topmost when several do;
   // nothing when none.
   static Button* FindButtonByLabel(std::string_view text);
   // Clicks the active, interactable, reachable button whose label reads `text`. False with the

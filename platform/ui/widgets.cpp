@@ -1,5 +1,7 @@
 #include "platform/ui/widgets.h"
 
+#include "platform/ui/strings.h"
+
 #include "platform/engine/fields.h"
 #include "platform/engine/registry.h"
 #include "platform/ui/focus.h"
@@ -24,6 +26,24 @@ void Graphic::VisitGraphic(FieldVisitor& v) {
 void Image::Visit(FieldVisitor& v) {
   v("sprite", sprite_);
   VisitGraphic(v);
+}
+
+void Text::SetText(const Phrase& p) {
+  if (p.args.empty()) return SetText(p.pattern);
+  text_ = Strings().English(p);
+  filled_ = text_;
+  pattern_ = p.pattern;
+  args_ = p.args;
+}
+
+const std::string& Text::Shown() const {
+  StringTable& table = Strings();
+  if (shownGeneration_ == table.Generation() && shownFrom_ == text_) return shown_;
+  shownGeneration_ = table.Generation();
+  shownFrom_ = text_;
+  shown_ = args_.empty() || text_ != filled_ ? table.Translate(text_)
+                                             : table.Show(Phrase(pattern_, args_));
+  return shown_;
 }
 
 void Text::Visit(FieldVisitor& v) {

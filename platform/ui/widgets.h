@@ -9,10 +9,12 @@
 //   Graphic, Image, Text, Button                          here
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/phrase.h"
 #include "platform/ui/pointer.h"
 #include "platform/world/draw_list.h"
 #include "platform/world/sprite.h"
@@ -56,7 +58,9 @@ class Image : public Graphic {
   std::shared_ptr<const Sprite> sprite_;
 };
 
-// Text in the element's rectangle. The size is in reference pixels (scaled with the canvas).
+// Text in the element's rectangle. The size is in reference pixels (scaled with the canvas);
+// a text too large for its rectangle is drawn smaller (FitTextSize, canvas.h). The player sees
+// it in their language (Shown).
 // Lets the pointer through unless told otherwise, so a button's label never hides the button.
 // Scene fields: "text", "fontSize" (40), "color", "bold" (false), "alignX" ("left", "center",
 // "right"), "alignY" ("top", "center", "bottom"), "wrap" (false), "raycastTarget" (false).
@@ -64,8 +68,17 @@ class Text : public Graphic {
  public:
   using Align = UiDraw::Align;
   Text() : Graphic(false) {}
+  // The text in English, as the scene or the code wrote it (numbers filled in).
   const std::string& GetText() const { return text_; }
-  void SetText(std::string t) { text_ = std::move(t); }
+  void SetText(std::string t) {
+    text_ = std::move(t);
+    args_.clear();
+  }
+  void SetText(const char* t) { SetText(std::string(t)); }
+  // A text with values in it ("Moves {0} · Par {1}"), shown in the player's language.
+  void SetText(const Phrase& p);
+  // What the player sees: the text in the language in use (strings.h).
+  const std::string& Shown() const;
   float FontSize() const { return fontSize_; }
   void SetFontSize(float px) { fontSize_ = px; }
   bool Bold() const { return bold_; }
@@ -83,6 +96,11 @@ class Text : public Graphic {
 
  private:
   std::string text_;
+  std::string pattern_;  // the phrase text_ was filled from, while args_ are given
+  std::vector<PhraseArg> args_;
+  std::string filled_;  // text_ as the phrase filled it (a text written over it is plain)
+  mutable std::string shown_, shownFrom_;
+  mutable uint64_t shownGeneration_ = ~uint64_t{0};
   float fontSize_ = 40;
   bool bold_ = false;
   Align alignX_ = Align::Center;

@@ -301,6 +301,35 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // --- the browser's languages, most wanted first, one a line (a malloc'd UTF-8 text) ---
+  zv_browser_languages__deps: ['malloc'],
+  zv_browser_languages: function () {
+    var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                 : [navigator.language || ''];
+    var v = Array.prototype.join.call(list, '\n');
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+  },
+
+  // The page's language (its <html lang>), so a screen reader reads the game in it, and the
+  // canvas's name in it: given the English name the page was written with, which it gives back
+  // (a malloc'd UTF-8 text) for the translation.
+  zv_page_language__deps: ['malloc'],
+  zv_page_language: function (code, label) {
+    document.documentElement.lang = UTF8ToString(code);
+    var canvas = document.getElementById('canvas');
+    if (!canvas) return 0;
+    if (canvas.dataset.label === undefined) canvas.dataset.label = canvas.getAttribute('aria-label') || '';
+    if (label) canvas.setAttribute('aria-label', UTF8ToString(label));
+    var v = canvas.dataset.label;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+  },
+
   // --- the page ---
   // Called after the first frame is drawn, and with each frame's step and draw time in ms.
   zv_page_first_frame: function () {

@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -32,6 +33,8 @@ void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
 char* zv_page_address();
+char* zv_browser_languages();
+char* zv_page_language(const char* code, const char* label);
 int zv_reduce_motion_watch(void (*changed)(int));
 void zv_announce(const char* text, int len);
 void zv_field_open(const char* value, void (*changed)(char*), void (*submitted)());
@@ -158,6 +161,28 @@ std::optional<std::string> PageQuery(const char* name) {
   std::string s(v);
   std::free(v);
   return s;
+}
+
+std::vector<std::string> BrowserLanguages() {
+  char* v = zv_browser_languages();
+  if (v == nullptr) return {};
+  const std::string all(v);
+  std::free(v);
+  std::vector<std::string> out;
+  for (size_t at = 0; at <= all.size();) {
+    const size_t end = std::min(all.find('\n', at), all.size());
+    if (end > at) out.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+std::string SetPageLanguage(const std::string& code, const std::string* canvasLabel) {
+  char* v = zv_page_language(code.c_str(), canvasLabel ? canvasLabel->c_str() : nullptr);
+  if (v == nullptr) return {};
+  std::string english(v);
+  std::free(v);
+  return english;
 }
 
 void NotifyFirstFrame() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/kv_pref_store.h"
 #include "platform/world/audio.h"
@@ -47,6 +48,13 @@ std::string PageAddress();
 
 // Typing in a real field of the page and copying through the page (see text_entry.h).
 void InstallTextEntry(TextEntryService& entry);
+
+// The browser's languages (navigator.languages), most wanted first.
+std::vector<std::string> BrowserLanguages();
+
+// The page's language (<html lang>), which screen readers read the live region in, and the
+// canvas's name (its aria-label) when given. Gives the canvas's name as the page wrote it.
+std::string SetPageLanguage(const std::string& code, const std::string* canvasLabel = nullptr);
 
 // Tells the page that the first frame is drawn / what one frame's step and drawing took.
 void NotifyFirstFrame();

@@ -177,7 +177,10 @@ TEST(HelpDriver, TheHelpCommandsAndTheirState) {
   };
   for (const Case& c : std::vector<Case>{
            {"setting", "error: setting takes a name and a value"},
-           {"setting speed 2", "error: unknown setting \"speed\" (timer, sound, look, coins)"},
+           {"setting speed 2",
+            "error: unknown setting \"speed\" (timer, sound, look, coins, language)"},
+           {"setting language xx",
+            "error: no strings for the language \"xx\" (en, de, fr, es, pt-BR, it)"},
            {"setting timer maybe", "error: bad value \"maybe\": timer is on or off"},
            {"setting look 9", "error: bad number \"9\": the looks are 0 to 3"},
            {"setting look 2", "error: look 2 (Gem) is not bought: 350 coins"},
@@ -187,10 +190,13 @@ TEST(HelpDriver, TheHelpCommandsAndTheirState) {
            {"hint",
             "ok hint: dialog \"Hint\": \"Use 25 coins to see the best move?\" (buttons "
             "\"No\", \"Yes\"), frame "},
+           {"setting language pt_BR.UTF-8", "ok setting language pt-BR (Português (Brasil))"},
        }) {
     EXPECT_TRUE(StartsWith(d.Answer(c.command), c.answer)) << c.command;
   }
   Json s = d.State();
+  EXPECT_EQ(s["settings"]["language"], "pt-BR");
+  EXPECT_EQ(s["prefs"]["Language"], "pt-BR") << "stored, as the settings' button stores it";
   EXPECT_EQ(s["board"]["moves"], 0);
   EXPECT_EQ(s["board"]["par"], 1);
   EXPECT_EQ(s["board"]["solvable"], true);

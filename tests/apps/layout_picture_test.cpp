@@ -23,6 +23,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/world/camera.h"
 #include "platform/world/offscreen.h"
+#include "support/driver_fixture.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -60,12 +61,7 @@ const BoardCase kBoards[] = {{"one row", "Easy", false},
 
 class LayoutPictureTest : public ::testing::TestWithParam<Shape> {
  protected:
-  LayoutPictureTest() {
-    TimeManager::Timeover = true;
-    AdmobAdsManagerZV::ResetProcessState();
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-  }
+  LayoutPictureTest() { testsupport::FreshGameFolder(root); }
 
   // The game at the shape, past consent and at the menu, with coins for the extra tube and no
   // ad service (no ad covers the screens).
@@ -76,11 +72,7 @@ class LayoutPictureTest : public ::testing::TestWithParam<Shape> {
     if (!options.shot) GTEST_SKIP() << "this build draws no pictures";
     d = std::make_unique<driver::Driver>(out, std::move(options));
     ASSERT_TRUE(d->Start());
-    engine::Engine& eng = d->GetEngine();
-    for (auto* ads : eng.FindObjectsOfType<AdmobAdsManagerZV>(true))
-      eng.DestroyNow(ads->GetObject());
-    adnet::AdUnits().Clear();
-    adnet::AdUnits().SetStateReport({});
+    testsupport::WithoutAds(*d);
     PrefKeys::Write(PrefKeys::COINS, 1000);
     Expect("press Yes", "ok");
     Expect("wait 12", "ok");

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/audio/Zorvan_AudioManager.h"
+#include "core/game/Zorvan_Language.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "core/prefs/Zorvan_PrefManager.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/strings.h"
 #include "platform/world/sprite_renderer.h"
 #include "support/screens_fixture.h"
 #include "ui/game/Zorvan_GameScreens.h"
@@ -229,6 +232,35 @@ TEST_F(HelpScreensTest, TheSettingsPanelSwitchesAndSellsBallLooks) {
   ASSERT_NE(picture, nullptr);
   const std::string flat = "sprites/balls/flat/ball_0" + std::to_string(ball->GroupId()) + ".png";
   EXPECT_EQ(picture->GetSprite(), engine::Sprite::Load(flat));
+}
+
+// The settings' language button goes through the tables' languages in order, stores the choice
+// and shows it on the screen at once; the stored choice wins over the system's at the next
+// start, and a choice that no table answers any longer gives way to the system's.
+TEST_F(HelpScreensTest, TheLanguageFollowsTheSettingThenTheSystem) {
+  EXPECT_EQ(Zorvan_Language::Apply({"C.UTF-8"}), "en");
+  EXPECT_EQ(Zorvan_Language::Apply({"zh_CN", "it_IT.UTF-8", "de"}), "it") << "the first it has";
+  EXPECT_EQ(Zorvan_Language::Apply({}), "en");
+  Open("Zorvan_MainMenu");
+  ASSERT_TRUE(TapObject(*Find("Settings")));
+  ASSERT_TRUE(
+      Settle(Find("SettingsPanel")->GetComponent<Zorvan_ShowHidable>(), Zorvan_ShowState::Show));
+  const auto shown = [&](const std::string& name) {
+    return Find(name)->GetComponent<engine::Text>()->Shown();
+  };
+  EXPECT_EQ(shown("LanguageSwitch Label"), "Language: English");
+  ASSERT_TRUE(Press("Language: English"));
+  EXPECT_EQ(Zorvan_PrefManager::GetString(PrefKeys::LANGUAGE, ""), "de");
+  EXPECT_EQ(shown("LanguageSwitch Label"), "Sprache: Deutsch");
+  EXPECT_EQ(shown("settingsTitle"), "Einstellungen") << "the other texts change with it";
+  EXPECT_EQ(TextOf("settingsTitle"), "Settings") << "what code reads stays English";
+  for (const char* next : {"fr", "es", "pt-BR", "it", "en", "de"}) {
+    ASSERT_TRUE(Press(TextOf("LanguageSwitch Label")));
+    EXPECT_EQ(engine::Strings().Language(), next);
+  }
+  EXPECT_EQ(Zorvan_Language::Apply({"fr_FR.UTF-8"}), "de") << "the stored choice wins";
+  Zorvan_PrefManager::SetString(PrefKeys::LANGUAGE, "tlh");
+  EXPECT_EQ(Zorvan_Language::Apply({"fr_FR.UTF-8"}), "fr");
 }
 
 // The store's states as a kill could leave them: one after each write outside a batch, one

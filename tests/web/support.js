@@ -25,8 +25,9 @@ function storedSolution(mode, level) {
 }
 
 // Chromium on the profile folder: a fresh one, or with { keep: true } the one left there (a
-// browser started again).
-async function launch(profileDir, { keep = false } = {}) {
+// browser started again); { locale: 'de-DE' } gives the browser that language (its
+// navigator.languages).
+async function launch(profileDir, { keep = false, locale } = {}) {
   if (!keep) fs.rmSync(profileDir, { recursive: true, force: true });
   return chromium.launchPersistentContext(profileDir, {
     executablePath: CHROMIUM,
@@ -35,6 +36,7 @@ async function launch(profileDir, { keep = false } = {}) {
     deviceScaleFactor: PHONE.scale,
     isMobile: true,
     hasTouch: true,
+    ...(locale ? { locale } : {}),
     // WebGL without a GPU: Chromium's software rasteriser.
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run'],
   });

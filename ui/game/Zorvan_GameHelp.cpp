@@ -111,7 +111,7 @@ void Zorvan_GamePlayPanel::OnClickHint() {
     return;
   }
   PaidActions::Offer({.title = "Hint",
-                      .coinsMessage = "Use {} coins to see the best move?",
+                      .coinsMessage = "Use {0} coins to see the best move?",
                       .videoMessage = "Watch a video to see the best move.",
                       .price = Zorvan_GameSettings::Help().hintPrice,
                       .grant = GiveHint},
@@ -122,7 +122,7 @@ void Zorvan_GamePlayPanel::OnClickBooster() {
   const Zorvan_LevelManager* level = PlayingLevel();
   if (level == nullptr || !level->CanAddExtraHolder()) return;
   PaidActions::Offer({.title = "Extra tube",
-                      .coinsMessage = "Use {} coins for an extra empty tube?",
+                      .coinsMessage = "Use {0} coins for an extra empty tube?",
                       .videoMessage = "Watch a video for an extra empty tube.",
                       .price = Zorvan_GameSettings::Help().extraHolderPrice,
                       .grant = GiveExtraHolder},

@@ -40,9 +40,9 @@ void OpenMenu() {
 
 // --- level-complete panel ---
 
-std::string MovesAgainstPar(int moves, int par) {
-  return par > 0 ? fmt::format("Moves {} \u00b7 Par {}", moves, par)
-                 : fmt::format("Moves {}", moves);
+engine::Phrase MovesAgainstPar(int moves, int par) {
+  return par > 0 ? engine::Phrase("Moves {0} \u00b7 Par {1}", {moves, par})
+                 : engine::Phrase("Moves {0}", {moves});
 }
 
 void Zorvan_LevelCompletePanel::Visit(engine::FieldVisitor& v) {
@@ -73,9 +73,9 @@ void Zorvan_LevelCompletePanel::OnEnable() {
     _headlineTxt->SetText(_headlines[static_cast<size_t>(won->stars)]);
   if (_movesTxt) _movesTxt->SetText(MovesAgainstPar(won->moves, won->par));
   if (_winCoinsTxt) {
-    _winCoinsTxt->SetText(won->coins > 0     ? fmt::format("+{} coins", won->coins)
-                          : level->Outside() ? _outsideCoinsText
-                                             : _noWinCoinsText);
+    _winCoinsTxt->SetText(won->coins > 0     ? engine::Phrase("+{0} coins", {won->coins})
+                          : level->Outside() ? engine::Phrase(_outsideCoinsText)
+                                             : engine::Phrase(_noWinCoinsText));
   }
 }
 
@@ -139,8 +139,8 @@ void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
 void Zorvan_GamePlayPanel::OnStart() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (_lvlTxt && level != nullptr) {
-    _lvlTxt->SetText(level->Outside() ? level->Outside()->title
-                                      : fmt::format("Level {0}", level->Level().no));
+    _lvlTxt->SetText(level->Outside() ? engine::Phrase(level->Outside()->title)
+                                      : engine::Phrase("Level {0}", {level->Level().no}));
   }
   // A board from outside the catalogue has no next level to skip to.
   const bool outside = level != nullptr && level->Outside();
@@ -153,8 +153,9 @@ void Zorvan_GamePlayPanel::OnUpdate() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (_undoBtn) _undoBtn->SetInteractable(level != nullptr && level->HaveUndo());
   if (_CoinTxt) {
-    const std::string coins = std::to_string(Zorvan_PlayerState::Coins());
-    if (coins != _CoinTxt->GetText()) _CoinTxt->SetText(coins);
+    const int coins = Zorvan_PlayerState::Coins();
+    if (coins != _shownCoins) _CoinTxt->SetText(engine::Phrase("{0}", {coins}));
+    _shownCoins = coins;
   }
   UpdateHelp();
 }
@@ -220,7 +221,7 @@ void Zorvan_GamePlayPanel::OnClickMenu() {
 
 namespace Game {
 
-void ConfirmInPopUp(const std::string& title, const std::string& message,
+void ConfirmInPopUp(const std::string& title, const engine::Phrase& message,
                     const std::function<void(bool)>& answer) {
   Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(title, message, answer);
 }

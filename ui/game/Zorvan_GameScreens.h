@@ -14,7 +14,7 @@
 
 // The moves against the level's par as the game shows them ("Moves 9 · Par 8"; "Moves 9" for a
 // level without par).
-std::string MovesAgainstPar(int moves, int par);
+engine::Phrase MovesAgainstPar(int moves, int par);
 
 // The card after a won level: what the win earned (its stars, brought in one after another once
 // the card is up, its moves against par, its coins), a random congratulation line, and "+100"
@@ -92,6 +92,7 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
   engine::Ref<engine::Button> _undoBtn;
   engine::Ref<engine::Text> _lvlTxt;
   engine::Ref<engine::Text> _CoinTxt;  // NOLINT(bugprone-reserved-identifier): the scene's name
+  int _shownCoins = -1;
   // The help's parts of the display; each may be absent.
   engine::Ref<engine::Button> _hintBtn;
   engine::Ref<engine::Button> _boosterBtn;
@@ -107,7 +108,7 @@ namespace Game {
 
 // The confirmation of a paid action (see PaidActions::Offer): the shared pop-up with "No" and
 // "Yes".
-void ConfirmInPopUp(const std::string& title, const std::string& message,
+void ConfirmInPopUp(const std::string& title, const engine::Phrase& message,
                     const std::function<void(bool)>& answer);
 
 class Zorvan_UIManager : public engine::Component {

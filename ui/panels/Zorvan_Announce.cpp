@@ -21,7 +21,7 @@ bool Clickable(const engine::Object& o) {
 void CollectTexts(const engine::Object& o, std::vector<std::string>& out) {
   if (!o.ActiveSelf() || Clickable(o)) return;
   if (const auto* t = o.GetComponent<engine::Text>(); t != nullptr && t->IsActiveAndEnabled())
-    out.push_back(t->GetText());
+    out.push_back(t->Shown());
   for (const engine::Object* child : o.Children()) CollectTexts(*child, out);
 }
 
@@ -37,7 +37,7 @@ std::string Zorvan_Announce::Announcement() const {
     for (const engine::Object* child : GetObject()->Children()) CollectTexts(*child, parts);
   } else {
     for (const auto& t : texts) {
-      if (t && t->IsActiveAndEnabled()) parts.push_back(t->GetText());
+      if (t && t->IsActiveAndEnabled()) parts.push_back(t->Shown());
     }
   }
   return engine::JoinSentences(parts);

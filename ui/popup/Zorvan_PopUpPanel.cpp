@@ -4,6 +4,7 @@
 
 #include "core/timer/TimeManager.h"
 #include "platform/engine/fields.h"
+#include "platform/ui/strings.h"
 #include "ui/panels/Zorvan_ClickAction.h"
 
 void Zorvan_PopUpPanel::Visit(engine::FieldVisitor& v) {
@@ -17,7 +18,9 @@ void Zorvan_PopUpPanel::Visit(engine::FieldVisitor& v) {
 void Zorvan_PopUpPanel::MViewModel(ViewModel m) {
   if (_buttons.size() < m.Buttons.size()) throw std::runtime_error("Too Many Buttons");
   if (_titleTxt) _titleTxt->SetText(m.Title);
-  if (_messageTxt) _messageTxt->SetText(m.Message);
+  if (_messageTxt)
+    _messageTxt->SetText(m.MessagePhrase.args.empty() ? engine::Phrase(m.Message)
+                                                      : m.MessagePhrase);
   for (size_t i = 0; i < _buttons.size(); ++i) {
     engine::Button* button = _buttons[i].get();
     if (button == nullptr) continue;
@@ -42,9 +45,9 @@ void Zorvan_PopUpPanel::OnClickButton(const std::function<void()>& action) {
   if (run) run();
 }
 
-void Zorvan_PopUpPanel::ShowAsConfirmation(const std::string& title, const std::string& message,
+void Zorvan_PopUpPanel::ShowAsConfirmation(const std::string& title, const engine::Phrase& message,
                                            const std::function<void(bool)>& callback) {
-  ViewModel m{title, message, {}};
+  ViewModel m{title, engine::Strings().English(message), {}, message};
   m.Buttons.push_back({"No", [callback] {
                          if (callback) callback(false);
                        }});
@@ -55,9 +58,9 @@ void Zorvan_PopUpPanel::ShowAsConfirmation(const std::string& title, const std::
   Show(true, nullptr);
 }
 
-void Zorvan_PopUpPanel::ShowAsInfo(const std::string& title, const std::string& message,
+void Zorvan_PopUpPanel::ShowAsInfo(const std::string& title, const engine::Phrase& message,
                                    std::function<void()> onClose) {
-  ViewModel m{title, message, {}};
+  ViewModel m{title, engine::Strings().English(message), {}, message};
   m.Buttons.push_back({"Ok", std::move(onClose)});
   MViewModel(std::move(m));
   Show(true, nullptr);

@@ -20,8 +20,9 @@ class Zorvan_PopUpPanel : public Zorvan_ShowHidable {
       std::function<void()> Callback;  // may be empty
     };
     std::string Title;
-    std::string Message;
+    std::string Message;  // in English; shown from MessagePhrase when that has values
     std::vector<Button> Buttons;
+    engine::Phrase MessagePhrase;
   };
 
   void Visit(engine::FieldVisitor& v) override;
@@ -31,10 +32,10 @@ class Zorvan_PopUpPanel : public Zorvan_ShowHidable {
   void MViewModel(ViewModel m);
 
   // Buttons "No" then "Yes"; the callback hears false or true.
-  void ShowAsConfirmation(const std::string& title, const std::string& message,
+  void ShowAsConfirmation(const std::string& title, const engine::Phrase& message,
                           const std::function<void(bool)>& callback);
   // One "Ok" button.
-  void ShowAsInfo(const std::string& title, const std::string& message,
+  void ShowAsInfo(const std::string& title, const engine::Phrase& message,
                   std::function<void()> onClose);
 
   void Show(bool animate, Callback completed) override;

@@ -5,19 +5,21 @@
 #include <memory>
 
 #include "core/audio/Zorvan_AudioManager.h"
+#include "core/game/Zorvan_Language.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PlayerState.h"
 #include "core/timer/TimeManager.h"
 #include "platform/engine/fields.h"
+#include "platform/ui/strings.h"
 #include "ui/settings/Zorvan_GameSettings.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
 namespace {
 
-void SetLabel(engine::Button* b, const std::string& text) {
+void SetLabel(engine::Button* b, const engine::Phrase& text) {
   if (b == nullptr) return;
-  if (engine::Text* label = b->Label(); label != nullptr && label->GetText() != text)
-    label->SetText(text);
+  engine::Text* label = b->Label();
+  if (label != nullptr && label->GetText() != engine::Strings().English(text)) label->SetText(text);
 }
 
 }  // namespace
@@ -27,6 +29,7 @@ void Zorvan_SettingsPanel::Visit(engine::FieldVisitor& v) {
   v("_coinsTxt", _coinsTxt);
   v("_timerBtn", _timerBtn);
   v("_soundBtn", _soundBtn);
+  v("_languageBtn", _languageBtn);
   v("_lookButtons", _lookButtons);
 }
 
@@ -40,9 +43,12 @@ bool Zorvan_SettingsPanel::Owned(int look) {
 }
 
 void Zorvan_SettingsPanel::Refresh() {
-  if (_coinsTxt) _coinsTxt->SetText(fmt::format("Coins: {}", Zorvan_PlayerState::Coins()));
+  if (_coinsTxt) _coinsTxt->SetText(engine::Phrase("Coins: {0}", {Zorvan_PlayerState::Coins()}));
   SetLabel(_timerBtn.get(), TimeManager::IsTimerEnabled() ? "Timer: On" : "Timer: Off");
   SetLabel(_soundBtn.get(), Zorvan_AudioManager::IsSoundEnable() ? "Sound: On" : "Sound: Off");
+  SetLabel(_languageBtn.get(),
+           engine::Phrase("Language: {0}",
+                          {engine::PhraseArg::Literal(engine::Strings().LanguageName())}));
   const HelpSettings help = Zorvan_GameSettings::Help();
   const int chosen = PrefKeys::Read(PrefKeys::BALL_LOOK);
   for (size_t i = 0; i < _lookButtons.size(); ++i) {
@@ -52,9 +58,10 @@ void Zorvan_SettingsPanel::Refresh() {
     if (i >= help.ballLooks.size()) continue;
     const auto& look = help.ballLooks[i];
     const int n = static_cast<int>(i);
-    SetLabel(b, n == chosen ? look.name + " \u2713"
-                : Owned(n)  ? look.name
-                            : fmt::format("{} \u00b7 {}", look.name, look.price));
+    const engine::PhraseArg name = engine::PhraseArg::Term(look.name);
+    SetLabel(b, n == chosen ? engine::Phrase("{0} \u2713", {name})
+                : Owned(n)  ? engine::Phrase(look.name)
+                            : engine::Phrase("{0} \u00b7 {1}", {name, look.price}));
   }
 }
 
@@ -65,6 +72,11 @@ void Zorvan_SettingsPanel::OnClickTimer() {
 
 void Zorvan_SettingsPanel::OnClickSound() {
   Zorvan_AudioManager::IsSoundEnable(!Zorvan_AudioManager::IsSoundEnable());
+  Refresh();
+}
+
+void Zorvan_SettingsPanel::OnClickLanguage() {
+  Zorvan_Language::Next();
   Refresh();
 }
 
@@ -81,15 +93,18 @@ void Zorvan_SettingsPanel::OnClickLook(int look) {
   if (coins < setting.price) {
     Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
         "Not enough coins",
-        fmt::format("The {} balls cost {} coins; you have {}. Each video after a level gives 100.",
-                    setting.name, setting.price, coins),
+        engine::Phrase(
+            "The {0} balls cost {1} coins; you have {2}. Each video after a level gives {3}.",
+            {engine::PhraseArg::Term(setting.name), setting.price, coins, 100}),
         nullptr);
     return;
   }
   engine::Ref<Zorvan_SettingsPanel> self = this;
   auto answered = std::make_shared<bool>(false);
   Zorvan_SharedUIManager::PopUpPanel()->ShowAsConfirmation(
-      "Ball look", fmt::format("Use {} coins to unlock the {} balls?", setting.price, setting.name),
+      "Ball look",
+      engine::Phrase("Use {0} coins to unlock the {1} balls?",
+                     {setting.price, engine::PhraseArg::Term(setting.name)}),
       [self, answered, look, price = setting.price](bool yes) {
         if (!yes || *answered) return;
         *answered = true;
