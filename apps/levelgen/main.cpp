@@ -138,6 +138,10 @@ int Generate(Args& args) {
   const levelgen::Settings settings = levelgen::ReadSettings(settings_path);
   options.seed = seed >= 0 ? static_cast<uint64_t>(seed) : settings.seed;
   options.pool = settings.pool;
+  options.screen_games = settings.screen_games;
+  options.verdict_games = std::max(1, settings.verdict_games);
+  options.players_seed = settings.players_seed;
+  options.curve.max_shape_run = settings.max_shape_run;
   options.progress = Progress;
   const auto started = std::chrono::steady_clock::now();
   const auto modes = Generate(settings.modes, options);
@@ -158,6 +162,30 @@ int Generate(Args& args) {
   }
   levelgen::WriteFile(out_dir + "/LevelTime.json", LevelTimeText(modes));
   PrintSummary(modes, seconds);
+  if (options.screen_games > 0) {
+    for (const auto& m : modes) {
+      fmt::print(
+          "{}: {} usable boards a weak player can be stuck on within three moves; {} "
+          "boards given the players' full verdict, {} breathers replaced after it\n",
+          m.name, m.traps, m.verdicts, m.replaced);
+    }
+    std::vector<levelgen::PlayedMode> played;
+    for (const auto& mode : modes) {
+      levelgen::PlayedMode& p = played.emplace_back(levelgen::PlayedMode{mode.name, {}});
+      for (const auto& level : mode.levels) {
+        p.levels.push_back({level.board, static_cast<int>(level.solution.moves.size()),
+                            ShownScore(level.rating.score), level.players, 0});
+      }
+      levelgen::SetAgreed(p);
+    }
+    levelgen::WritePlayersReport(
+        report_dir + "/players", played,
+        fmt::format("Made by `zorvan_levelgen generate` (the players' verdict of every level, {} "
+                    "games each, seed {}); `zorvan_levelgen players --games {} --seed {}` "
+                    "remakes it from `{}`.",
+                    options.verdict_games, options.players_seed, options.verdict_games,
+                    options.players_seed, out_dir));
+  }
   const bool drawn = levelgen::WriteReport(
       report_dir, modes, options.curve,
       fmt::format("Made by `zorvan_levelgen generate` from `{}`, seed {}, {} rated boards per "

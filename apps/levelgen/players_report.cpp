@@ -299,18 +299,25 @@ void PlayMode(PlayedMode& mode, int games, uint64_t seed, int threads) {
     for (size_t i; (i = next++) < mode.levels.size();) {
       PlayedLevel& l = mode.levels[i];
       l.players.clear();
-      double sum = 0;
       for (const PlayerKind& p : Players()) {
         l.players.push_back(PlayLevel(p, l.board, l.par, games, seed));
-        sum += l.players.back().difficulty;
       }
-      l.agreed = sum / static_cast<double>(Players().size());
     }
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
+  SetAgreed(mode);
+}
+
+void SetAgreed(PlayedMode& mode) {
+  std::vector<std::vector<double>> d(Players().size());
+  for (const auto& l : mode.levels) {
+    for (size_t p = 0; p < d.size(); ++p) d[p].push_back(l.players.at(p).difficulty);
+  }
+  const std::vector<double> agreed = AgreedDifficulty(d);
+  for (size_t i = 0; i < mode.levels.size(); ++i) mode.levels[i].agreed = agreed[i];
 }
 
 void WritePlayersReport(const std::string& dir, const std::vector<PlayedMode>& modes,
@@ -335,7 +342,10 @@ void WritePlayersReport(const std::string& dir, const std::vector<PlayedMode>& m
       "of games stuck within three moves, and a difficulty from 0 to 100: 70 × (1 − win rate) + "
       "20 × waste + 10 × stuck share, waste being the mean share of the budget beyond par a game "
       "used (a lost game all of it). A level's agreed difficulty is the mean of the three "
-      "players' difficulties. `model` is the player model's stored score, `par` the stored "
+      "players' percentile ranks within the mode (0 the mode's easiest level for that player, "
+      "100 its hardest, ties sharing their mean rank), so that each player weighs the same "
+      "whatever the spread of its difficulties. `model` is the player model's stored score, `par` "
+      "the stored "
       "shortest solution's length. Tables per level: `<mode>.tsv`.\n\n";
   readme += Traps(modes);
   for (const auto& mode : modes) {
