@@ -178,6 +178,8 @@ Settings ReadSettings(const std::string& path) {
     }
     if (int n = count(m, "trapFreeLevels", 1000000, where); n >= 0) plan.trap_free_levels = n;
     if (int n = count(m, "longParLevels", 1000000, where); n >= 0) plan.long_par_levels = n;
+    if (int n = count(m, "endLevels", 1000000, where); n >= 0) plan.end_levels = n;
+    if (int n = count(m, "endDifficulty", 100, where); n >= 0) plan.end_difficulty = n;
     if (const Json* lessons = Member(m, "lessons", &Json::is_array, where)) {
       for (size_t k = 0; k < lessons->size(); ++k) {
         const std::string lesson = fmt::format("{}: lesson {}", where, k + 1);

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +187,10 @@ int Generate(Args& args) {
                     "remakes it from `{}`.",
                     options.verdict_games, options.players_seed, options.verdict_games,
                     options.players_seed, out_dir));
+    std::ifstream in(report_dir + "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    levelgen::WriteFile(report_dir + "/README.md", readme.str() + levelgen::PlayersSummary(played));
   }
   const bool drawn = levelgen::WriteReport(
       report_dir, modes, options.curve,

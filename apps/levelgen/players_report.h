@@ -35,6 +35,11 @@ void PlayMode(PlayedMode& mode, int games, uint64_t seed, int threads);
 // Sets every level's agreed difficulty from the players' figures.
 void SetAgreed(PlayedMode& mode);
 
+// Markdown: per mode and player the figures the curve is judged by (breathers easier for each
+// player, 50-level blocks and their rise, the last 100 levels, traps, agreement, the longest run
+// of one shape, beam8 at the end), and what a returning player meets.
+std::string PlayersSummary(const std::vector<PlayedMode>& modes);
+
 // Writes `<dir>/<mode>.tsv` for each mode and `<dir>/README.md`; throws InputError when a file
 // cannot be written.
 void WritePlayersReport(const std::string& dir, const std::vector<PlayedMode>& modes,

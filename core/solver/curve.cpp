@@ -112,6 +112,12 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
           no + static_cast<size_t>(rules.long_par_levels) <= total) {
         return false;
       }
+      if (rules.end_levels > 0 && strictness < 2 && !breather &&
+          no + static_cast<size_t>(rules.end_levels) > total &&
+          rules.end_measure < point.others.size() &&
+          point.others[rules.end_measure] < rules.end_least) {
+        return false;
+      }
       if (!have_prev || strictness >= 1) return true;
       const double score = point.score;
       const int par = point.par;

@@ -37,12 +37,17 @@ struct CurveRules {
   // A breather is lower by each of the other measures than the level before it and the one after
   // it by at least this, unless it is at 0 by that measure (nothing is easier than a level won
   // every time in par moves).
-  double breather_margin = 0;
+  double breather_margin = 2;
   int max_shape_run = 0;     // no more levels than this in a row of one shape; 0: no limit
   int trap_free_levels = 0;  // no trap up to this level number
   // Levels longer than long_par moves only among the last long_par_levels levels (0: anywhere).
   int long_par = 0;
   int long_par_levels = 0;
+  // Over the last end_levels levels, breathers aside, a pick is at least end_least by the other
+  // measure end_measure (the strongest player's difficulty, say); 0: no such rule.
+  int end_levels = 0;
+  size_t end_measure = 0;
+  double end_least = 0;
 };
 
 // The score as reports show it and plateaus count it: rounded to one decimal.

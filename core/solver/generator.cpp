@@ -126,7 +126,11 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
         at + static_cast<size_t>(rules.long_par_levels) < levels.size()) {
       return false;
     }
-    if (static_cast<int>(at + 1) <= rules.gentle_levels) return false;
+    if (static_cast<int>(at + 1) <= rules.gentle_levels &&
+        ((at > 0 && p.par > PointOf(levels[at - 1]).par + rules.gentle_par_step) ||
+         (at + 1 < levels.size() && PointOf(levels[at + 1]).par > p.par + rules.gentle_par_step))) {
+      return false;
+    }
     const double shown = ShownScore(p.others.back());
     for (size_t n : {at - 1, at + 1}) {
       if (n < levels.size() && ShownScore(levels[n].rating.score) == shown) return false;
@@ -136,7 +140,7 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
   // Tries the candidates in order, a batch at a time, until one makes `holds` true.
   auto replace = [&](size_t at, const std::vector<size_t>& candidates, const auto& holds) {
     const size_t batch = static_cast<size_t>(std::max(8, options.threads));
-    for (size_t from = 0; from < candidates.size() && from < 4 * batch; from += batch) {
+    for (size_t from = 0; from < candidates.size() && from < 8 * batch; from += batch) {
       const size_t to = std::min(candidates.size(), from + batch);
       std::vector<GeneratedLevel> trial(to - from);
       ForEach(trial.size(), options.threads, [&](size_t t) {
@@ -179,7 +183,18 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
       }
       if (easier) ks.push_back(k);
     }
-    replace(at, by_score(ks, true), [&] { return BreatherHolds(levels, at); });
+    if (replace(at, by_score(ks, true), [&] { return BreatherHolds(levels, at); })) continue;
+    // Else a harder neighbour, the board's own side first.
+    for (size_t side : {at - 1, at + 1}) {
+      if (side < lessons || side + 1 >= levels.size() || is_breather(side)) continue;
+      if (at_pool[side] == SIZE_MAX) continue;
+      std::vector<size_t> harder;
+      for (size_t k = 0; k < usable.size(); ++k) {
+        if (may_stand(k, side) && points[k].score > points[at_pool[side]].score)
+          harder.push_back(k);
+      }
+      if (replace(side, by_score(harder, true), [&] { return BreatherHolds(levels, at); })) break;
+    }
   }
 
   // Raises the easiest level of [from, to) that no breather constrains: true when done.
@@ -337,6 +352,11 @@ GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOpt
   }
   CurveRules rules = options.curve;
   rules.trap_free_levels = plan.trap_free_levels;
+  if (screened && plan.end_levels > 0) {
+    rules.end_levels = plan.end_levels;
+    rules.end_measure = Players().size() - 1;
+    rules.end_least = plan.end_difficulty;
+  }
   if (plan.long_par_levels > 0 && !pars.empty()) {
     std::sort(pars.begin(), pars.end());
     rules.long_par = pars[pars.size() * 99 / 100];
@@ -507,7 +527,7 @@ std::vector<double> AgreedOf(const std::vector<GeneratedLevel>& levels) {
   std::vector<std::vector<double>> d(Players().size());
   for (const auto& level : levels) {
     for (size_t p = 0; p < d.size(); ++p) {
-      d[p].push_back(p < level.players.size() ? level.players[p].difficulty : 0);
+      d[p].push_back(p < level.players.size() ? ShownScore(level.players[p].difficulty) : 0);
     }
   }
   return AgreedDifficulty(d);

@@ -38,6 +38,10 @@ struct ModePlan {
   // The longest boards (beyond the pool's 99th percentile of par) only among the last this many
   // levels; 0: anywhere.
   int long_par_levels = 0;
+  // Over the last end_levels levels, breathers aside, only boards the strongest player (the last
+  // of Players()) finds at least end_difficulty hard by its screening; 0: no such rule.
+  int end_levels = 0;
+  double end_difficulty = 0;
 };
 
 struct GeneratorOptions {
@@ -104,8 +108,8 @@ std::vector<GeneratedMode> Generate(const std::vector<ModePlan>& plans,
 // (par: its solution's length, seed: options.seed), on options.threads threads.
 void RateLevels(std::vector<GeneratedLevel>& levels, const GeneratorOptions& options);
 
-// Every player's difficulty of each level, then per level the mean of the players' percentile
-// ranks among `levels` (AgreedDifficulty); levels must have been played.
+// Per level the mean of the players' percentile ranks among `levels` (AgreedDifficulty) of their
+// difficulties to one decimal, as the players' tables show them; levels must have been played.
 std::vector<double> AgreedOf(const std::vector<GeneratedLevel>& levels);
 
 // Whether a breather at position `at` of `levels` (played, with neighbours) is easier than both
