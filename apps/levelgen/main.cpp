@@ -168,7 +168,7 @@ int Generate(Args& args) {
     for (const auto& m : modes) {
       fmt::print(
           "{}: {} usable boards a weak player can be stuck on within three moves; {} "
-          "boards given the players' full verdict, {} breathers replaced after it\n",
+          "boards given the players' full verdict, {} levels replaced after it\n",
           m.name, m.traps, m.verdicts, m.replaced);
     }
     std::vector<levelgen::PlayedMode> played;

@@ -94,9 +94,9 @@ std::string Tsv(const PlayedMode& mode) {
                      EmptyHolders(l.board), l.par, l.model);
     for (const auto& f : l.players) {
       s += fmt::format("\t{:.3f}\t{:.2f}\t{:.3f}\t{:.1f}", f.win_rate, f.over_par, f.stuck_early,
-                       f.difficulty);
+                       ShownScore(f.difficulty));
     }
-    s += fmt::format("\t{:.1f}\n", l.agreed);
+    s += fmt::format("\t{:.1f}\n", ShownScore(l.agreed));
   }
   return s;
 }

@@ -16,6 +16,7 @@ namespace zorvan::solver {
 namespace {
 
 constexpr int kDealsPerLevel = 50;
+constexpr double kSpike = 15;  // as the curve's figures count a spike
 
 std::string Range(const std::pair<int32_t, int32_t>& r) {
   return "[" + std::to_string(r.first) + ", " + std::to_string(r.second) + "]";
@@ -101,9 +102,11 @@ std::vector<GeneratedLevel> Lessons(const ModePlan& plan, const GeneratorOptions
 // The players' full verdict for every level of `out`, then what it does not bear out mended by
 // putting other unused usable boards of the same shape in place, each given the full verdict
 // first: breathers that are not easier than both neighbours for every player (the easiest
-// boards whose screening is), then 50-level blocks easier by the agreed difficulty than the block
-// before (their easiest level that stands by no breather, for a harder board), then runs of one
-// shape whose last quarter is not harder than their first (likewise, in the last quarter).
+// boards whose screening is, else a harder neighbour), then levels more than 15 points above the
+// median of the ten before them by the agreed difficulty (for a less hard board), then 50-level
+// blocks easier than the block before (their easiest level that stands by no breather, for a
+// harder board), then runs of one shape whose last quarter is not harder than their first
+// (likewise, in the last quarter). No mend may add a spike or a falling block.
 void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& options,
             const CurveRules& rules, const std::vector<size_t>& usable,
             const std::vector<CurvePoint>& points, std::vector<bool>& used,
@@ -117,10 +120,30 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
   const auto every = static_cast<size_t>(std::max(0, options.curve.breather_every));
   auto is_breather = [&](size_t at) { return every > 0 && (at + 1) % every == 0; };
   // A board that may stand at `at` beside its neighbours, whatever its difficulty.
-  auto may_stand = [&](size_t k, size_t at) {
+  // A breather may take another shape within a step of both neighbours (another empty holder,
+  // say) when the run on either side does not grow too long by it.
+  auto may_stand = [&](size_t k, size_t at, bool any_shape = false) {
     const CurvePoint& p = points[k];
     const CurvePoint here = PointOf(levels[at]);
-    if (used[k] || p.colours != here.colours || p.holders != here.holders) return false;
+    if (used[k]) return false;
+    if (!any_shape && (p.colours != here.colours || p.holders != here.holders)) return false;
+    if (any_shape) {
+      size_t run = 1;
+      for (size_t n : {at - 1, at + 1}) {
+        const CurvePoint near = PointOf(levels[n]);
+        if (std::abs(near.colours - p.colours) > rules.max_step ||
+            std::abs(near.holders - p.holders) > rules.max_step) {
+          return false;
+        }
+        for (size_t i = n; i < levels.size() && near.colours == p.colours &&
+                           static_cast<int>(levels[i].board.holders.size()) == p.holders &&
+                           Colours(levels[i].board) == p.colours;
+             i = n < at ? i - 1 : i + 1) {
+          ++run;
+        }
+      }
+      if (rules.max_shape_run > 0 && run > static_cast<size_t>(rules.max_shape_run)) return false;
+    }
     if (p.trap && static_cast<int>(at + 1) <= rules.trap_free_levels) return false;
     if (rules.long_par > 0 && p.par > rules.long_par &&
         at + static_cast<size_t>(rules.long_par_levels) < levels.size()) {
@@ -172,7 +195,7 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
     if (at < lessons || BreatherHolds(levels, at)) continue;
     std::vector<size_t> ks;
     for (size_t k = 0; k < usable.size(); ++k) {
-      if (!may_stand(k, at)) continue;
+      if (!may_stand(k, at, true)) continue;
       bool easier = ShownScore(points[k].others.back()) < ShownScore(levels[at - 1].rating.score) &&
                     ShownScore(points[k].others.back()) < ShownScore(levels[at + 1].rating.score);
       const auto& screen = out.pool[usable[k]].players;
@@ -198,20 +221,34 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
   }
 
   // Raises the easiest level of [from, to) that no breather constrains: true when done.
-  auto raise = [&](size_t from, size_t to, const auto& better) {
+  // Replaces one of the three easiest levels of [from, to) that no breather constrains with a
+  // harder board (up), or one of the three hardest with an easier one.
+  auto mend = [&](size_t from, size_t to, bool up, const auto& better) {
     const std::vector<double> agreed = AgreedOf(levels);
-    size_t low = SIZE_MAX;
+    std::vector<size_t> order;
     for (size_t i = std::max(from, lessons + 1); i < to && i + 1 < levels.size(); ++i) {
       if (is_breather(i) || is_breather(i - 1) || is_breather(i + 1) || at_pool[i] == SIZE_MAX)
         continue;
-      if (low == SIZE_MAX || agreed[i] < agreed[low]) low = i;
+      order.push_back(i);
     }
-    if (low == SIZE_MAX) return false;
-    std::vector<size_t> ks;
-    for (size_t k = 0; k < usable.size(); ++k) {
-      if (may_stand(k, low) && points[k].score > points[at_pool[low]].score) ks.push_back(k);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return up ? agreed[a] < agreed[b] : agreed[a] > agreed[b];
+    });
+    for (size_t j = 0; j < order.size() && j < 3; ++j) {
+      const size_t at = order[j];
+      std::vector<size_t> ks;
+      for (size_t k = 0; k < usable.size(); ++k) {
+        if (may_stand(k, at) && (up ? points[k].score > points[at_pool[at]].score
+                                    : points[k].score < points[at_pool[at]].score)) {
+          ks.push_back(k);
+        }
+      }
+      if (replace(at, by_score(ks, up), better)) return true;
     }
-    return replace(low, by_score(ks, true), better);
+    return false;
+  };
+  auto raise = [&](size_t from, size_t to, const auto& better) {
+    return mend(from, to, true, better);
   };
   auto block_mean = [](const std::vector<double>& v, size_t b) {
     double sum = 0;
@@ -226,16 +263,59 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
     }
     return drops;
   };
+  // Levels far above the median of the ten before them.
+  auto spikes = [&] {
+    const std::vector<double> agreed = AgreedOf(levels);
+    std::vector<size_t> out_of_line;
+    for (size_t i = 10; i < levels.size(); ++i) {
+      std::vector<double> recent(agreed.begin() + static_cast<std::ptrdiff_t>(i - 10),
+                                 agreed.begin() + static_cast<std::ptrdiff_t>(i));
+      std::nth_element(recent.begin(), recent.begin() + 5, recent.end());
+      if (agreed[i] > recent[5] + kSpike) out_of_line.push_back(i);
+    }
+    return out_of_line;
+  };
+  auto breathers_hold = [&](size_t i) {
+    for (size_t b : {i - 1, i, i + 1}) {
+      if (b >= lessons && b + 1 < levels.size() && is_breather(b) && !BreatherHolds(levels, b)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::set<size_t> tried;
+  for (int round = 0; round < 100; ++round) {
+    const std::vector<size_t> found = spikes();
+    size_t at = SIZE_MAX;
+    for (size_t i : found) {
+      if (!tried.count(i) && at_pool[i] != SIZE_MAX && !is_breather(i)) {
+        at = i;
+        break;
+      }
+    }
+    if (at == SIZE_MAX) break;
+    tried.insert(at);
+    std::vector<size_t> ks;
+    for (size_t k = 0; k < usable.size(); ++k) {
+      if (may_stand(k, at) && points[k].score < points[at_pool[at]].score) ks.push_back(k);
+    }
+    const size_t drops = block_drops().size();
+    replace(at, by_score(ks, false), [&] {
+      return spikes().size() < found.size() && block_drops().size() <= drops && breathers_hold(at);
+    });
+  }
+
   for (int round = 0; round < 60; ++round) {
     const std::vector<size_t> drops = block_drops();
     if (drops.empty()) break;
     const size_t b = drops.front();
     const std::vector<double> was = AgreedOf(levels);
     const double gap = block_mean(was, b - 1) - block_mean(was, b);
+    const size_t spiky = spikes().size();
     if (!raise(b * 50, (b + 1) * 50, [&] {
           const std::vector<double> now = AgreedOf(levels);
           return block_mean(now, b - 1) - block_mean(now, b) < gap &&
-                 block_drops().size() <= drops.size();
+                 block_drops().size() <= drops.size() && spikes().size() <= spiky;
         })) {
       break;
     }
@@ -257,9 +337,13 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
     }
     for (int round = 0; round < 8 && to - from >= 20 && quarter_rise(from, to) <= 0; ++round) {
       const double rise = quarter_rise(from, to);
-      const size_t drops = block_drops().size();
-      if (!raise(to - (to - from) / 4, to,
-                 [&] { return quarter_rise(from, to) > rise && block_drops().size() <= drops; })) {
+      const size_t drops = block_drops().size(), spiky = spikes().size();
+      const auto better = [&] {
+        return quarter_rise(from, to) > rise && block_drops().size() <= drops &&
+               spikes().size() <= spiky;
+      };
+      if (!raise(to - (to - from) / 4, to, better) &&
+          !mend(from, from + (to - from) / 4, false, better)) {
         break;
       }
     }
