@@ -105,7 +105,8 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
         rules.breather_every > 0 && no % rules.breather_every == 0 && k + 1 < count && have_prev;
     if (breather) target -= std::max(rules.breather_least, rules.breather_share * (target - lo));
 
-    // 0: every rule; 1: the score rules given up; 2: the steps given up too.
+    // 0: every rule; 1: the score rules given up (not the gentle start); 2: the steps and the
+    // gentle start given up too.
     auto fits = [&](const CurvePoint& point, int strictness) {
       if (point.trap && static_cast<int>(no) <= rules.trap_free_levels) return false;
       if (rules.long_par > 0 && point.par > rules.long_par &&
@@ -118,12 +119,12 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
           point.others[rules.end_measure] < rules.end_least) {
         return false;
       }
-      if (!have_prev || strictness >= 1) return true;
-      const double score = point.score;
-      const int par = point.par;
-      if (static_cast<int>(no) <= rules.gentle_levels && par > prev.par + rules.gentle_par_step) {
+      if (have_prev && strictness < 2 && static_cast<int>(no) <= rules.gentle_levels &&
+          point.par > prev.par + rules.gentle_par_step) {
         return false;
       }
+      if (!have_prev || strictness >= 1) return true;
+      const double score = point.score;
       const double shown = ShownScore(score), last = ShownScore(prev.score);
       if (breather && (!(shown < last) || !others_fall(prev, point))) return false;
       if (prev_breather && (!(shown > last) || !others_fall(point, prev))) return false;

@@ -184,6 +184,13 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
     }
     return false;
   };
+  // Nearest to `goal` first.
+  auto by_goal = [&](std::vector<size_t> ks, double goal) {
+    std::sort(ks.begin(), ks.end(), [&](size_t a, size_t b) {
+      return std::abs(points[a].score - goal) < std::abs(points[b].score - goal);
+    });
+    return ks;
+  };
   auto by_score = [&](std::vector<size_t> ks, bool rising) {
     std::sort(ks.begin(), ks.end(), [&](size_t a, size_t b) {
       return rising ? points[a].score < points[b].score : points[a].score > points[b].score;
@@ -211,12 +218,22 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
     for (size_t side : {at - 1, at + 1}) {
       if (side < lessons || side + 1 >= levels.size() || is_breather(side)) continue;
       if (at_pool[side] == SIZE_MAX) continue;
+      // Harder than the breather by every player's screening, by a margin, and by the model.
       std::vector<size_t> harder;
       for (size_t k = 0; k < usable.size(); ++k) {
-        if (may_stand(k, side) && points[k].score > points[at_pool[side]].score)
-          harder.push_back(k);
+        if (!may_stand(k, side)) continue;
+        bool above = ShownScore(points[k].others.back()) > ShownScore(levels[at].rating.score);
+        const auto& screen = out.pool[usable[k]].players;
+        for (size_t j = 0; j < screen.size() && above; ++j) {
+          const double b = levels[at].players[j].difficulty;
+          above = ShownScore(b) == 0 || screen[j].difficulty > b + rules.breather_margin;
+        }
+        if (above) harder.push_back(k);
       }
-      if (replace(side, by_score(harder, true), [&] { return BreatherHolds(levels, at); })) break;
+      if (replace(side, by_goal(harder, points[at_pool[side]].score),
+                  [&] { return BreatherHolds(levels, at); })) {
+        break;
+      }
     }
   }
 
@@ -243,7 +260,9 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
           ks.push_back(k);
         }
       }
-      if (replace(at, by_score(ks, up), better)) return true;
+      // A clear step, not the nearest board.
+      const double goal = points[at_pool[at]].score + (up ? 10 : -10);
+      if (replace(at, by_goal(ks, goal), better)) return true;
     }
     return false;
   };
@@ -300,7 +319,12 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
       if (may_stand(k, at) && points[k].score < points[at_pool[at]].score) ks.push_back(k);
     }
     const size_t drops = block_drops().size();
-    replace(at, by_score(ks, false), [&] {
+    // Near the median of the ten before.
+    const std::vector<double> agreed = AgreedOf(levels);
+    std::vector<double> recent(agreed.begin() + static_cast<std::ptrdiff_t>(at - 10),
+                               agreed.begin() + static_cast<std::ptrdiff_t>(at));
+    std::nth_element(recent.begin(), recent.begin() + 5, recent.end());
+    replace(at, by_goal(ks, recent[5] + 5), [&] {
       return spikes().size() < found.size() && block_drops().size() <= drops && breathers_hold(at);
     });
   }
