@@ -120,8 +120,8 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
   const auto every = static_cast<size_t>(std::max(0, options.curve.breather_every));
   auto is_breather = [&](size_t at) { return every > 0 && (at + 1) % every == 0; };
   // A board that may stand at `at` beside its neighbours, whatever its difficulty.
-  // A breather may take another shape within a step of both neighbours (another empty holder,
-  // say) when the run on either side does not grow too long by it.
+  // A breather, its neighbour or a spike may take another shape within a step of both neighbours
+  // (another empty holder, say) when the run on either side does not grow too long by it.
   auto may_stand = [&](size_t k, size_t at, bool any_shape = false) {
     const CurvePoint& p = points[k];
     const CurvePoint here = PointOf(levels[at]);
@@ -221,7 +221,7 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
       // Harder than the breather by every player's screening, by a margin, and by the model.
       std::vector<size_t> harder;
       for (size_t k = 0; k < usable.size(); ++k) {
-        if (!may_stand(k, side)) continue;
+        if (!may_stand(k, side, true)) continue;
         bool above = ShownScore(points[k].others.back()) > ShownScore(levels[at].rating.score);
         const auto& screen = out.pool[usable[k]].players;
         for (size_t j = 0; j < screen.size() && above; ++j) {
@@ -316,7 +316,7 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
     tried.insert(at);
     std::vector<size_t> ks;
     for (size_t k = 0; k < usable.size(); ++k) {
-      if (may_stand(k, at) && points[k].score < points[at_pool[at]].score) ks.push_back(k);
+      if (may_stand(k, at, true) && points[k].score < points[at_pool[at]].score) ks.push_back(k);
     }
     const size_t drops = block_drops().size();
     // Near the median of the ten before.

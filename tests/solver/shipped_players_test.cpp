@@ -206,7 +206,7 @@ TEST_P(ShippedPlayers, KeepTheCurveForEveryPlayer) {
 
   // Breathers: lower than both neighbours for every player and the model, or at 0 (won every
   // game in par moves: nothing is easier).
-  for (size_t k = 0; k + 2 < measures.size(); ++k) {
+  for (size_t k = 0; k + 1 < measures.size(); ++k) {
     if (names[k] == "agreed") continue;
     const std::vector<double> v = m.table.Column(measures[k]);
     int slots = 0, lower = 0, at_zero = 0;
