@@ -5,7 +5,8 @@
 //                            [--report docs/levels] [--seed N] [--threads N]
 //   zorvan_levelgen solve [--moves] [--capacity 4] [--max-states N] FILE...
 //   zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity 4] FILE...
-//   zorvan_levelgen players [--levels assets/levels] [--out docs/levels/players] [--games 200]
+//   zorvan_levelgen players [--levels assets/levels] [--out docs/levels/players]
+//                           [--summary docs/levels/README.md] [--games 200]
 //                           [--seed N] [--threads N]
 #include <fmt/format.h>
 #include <unistd.h>
@@ -36,8 +37,8 @@ constexpr const char* kUsage =
     "                                [--threads N]\n"
     "       zorvan_levelgen solve [--moves] [--capacity N] [--max-states N] FILE...\n"
     "       zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity N] FILE...\n"
-    "       zorvan_levelgen players [--levels DIR] [--out DIR] [--games N] [--seed N]\n"
-    "                               [--threads N]\n";
+    "       zorvan_levelgen players [--levels DIR] [--out DIR] [--summary FILE] [--games N]\n"
+    "                               [--seed N] [--threads N]\n";
 
 struct Args {
   std::vector<std::string> words;
@@ -164,6 +165,7 @@ int Generate(Args& args) {
   }
   levelgen::WriteFile(out_dir + "/LevelTime.json", LevelTimeText(modes));
   PrintSummary(modes, seconds);
+  std::vector<levelgen::PlayedMode> played;
   if (options.screen_games > 0) {
     for (const auto& m : modes) {
       fmt::print(
@@ -171,7 +173,6 @@ int Generate(Args& args) {
           "boards given the players' full verdict, {} levels replaced after it\n",
           m.name, m.traps, m.verdicts, m.replaced);
     }
-    std::vector<levelgen::PlayedMode> played;
     for (const auto& mode : modes) {
       levelgen::PlayedMode& p = played.emplace_back(levelgen::PlayedMode{mode.name, {}});
       for (const auto& level : mode.levels) {
@@ -187,16 +188,13 @@ int Generate(Args& args) {
                     "remakes it from `{}`.",
                     options.verdict_games, options.players_seed, options.verdict_games,
                     options.players_seed, out_dir));
-    std::ifstream in(report_dir + "/README.md");
-    std::stringstream readme;
-    readme << in.rdbuf();
-    levelgen::WriteFile(report_dir + "/README.md", readme.str() + levelgen::PlayersSummary(played));
   }
   const bool drawn = levelgen::WriteReport(
       report_dir, modes, options.curve,
       fmt::format("Made by `zorvan_levelgen generate` from `{}`, seed {}, {} rated boards per "
                   "level wanted.",
                   settings_path, options.seed, options.pool));
+  if (!played.empty()) levelgen::WriteSummary(report_dir + "/README.md", played);
   return short_of_levels || !drawn ? 1 : 0;
 }
 
@@ -256,6 +254,7 @@ int Report(Args& args) {
 int PlayShipped(Args& args) {
   std::string levels_dir = "assets/levels";
   std::string out_dir = "docs/levels/players";
+  std::string summary = "docs/levels/README.md";
   int games = 200;
   uint64_t seed = 1;
   int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -265,6 +264,8 @@ int PlayShipped(Args& args) {
       levels_dir = args.Value(option);
     } else if (option == "--out") {
       out_dir = args.Value(option);
+    } else if (option == "--summary") {
+      summary = args.Value(option);
     } else if (option == "--games") {
       games = static_cast<int>(std::clamp(args.Number(option), 1LL, 100000LL));
     } else if (option == "--seed") {
@@ -297,6 +298,7 @@ int PlayShipped(Args& args) {
       out_dir, modes,
       fmt::format("Made by `zorvan_levelgen players --games {} --seed {}` from `{}`.", games, seed,
                   levels_dir));
+  if (!summary.empty() && std::filesystem::exists(summary)) levelgen::WriteSummary(summary, modes);
   return 0;
 }
 

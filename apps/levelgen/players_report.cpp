@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <sstream>
 #include <thread>
 
 #include "apps/levelgen/level_files.h"
@@ -18,6 +20,7 @@ using namespace zorvan::solver;
 
 constexpr int kBlock = 50;
 constexpr int kLast = 100;
+constexpr const char* kSummaryHeading = "## The curve by the players";
 
 int Holders(const Board& b) {
   return static_cast<int>(b.holders.size());
@@ -276,7 +279,7 @@ std::string Traps(const std::vector<PlayedMode>& modes) {
 
 std::string PlayersSummary(const std::vector<PlayedMode>& modes) {
   std::string s =
-      "## The curve by the players\n\n"
+      std::string(kSummaryHeading) + "\n\n" +
       "The curve follows the players' agreed difficulty: each player's difficulty (`weak`, "
       "`greedy`, `beam8`, 200 games a level; see `players/README.md`) as a percentile rank "
       "within the mode (0 its easiest level for that player, 100 its hardest), the three ranks "
@@ -366,6 +369,15 @@ std::string PlayersSummary(const std::vector<PlayedMode>& modes) {
        "are replayed on its new board only where every one of them is a legal move there; where "
        "they are not, the level starts afresh (a warning in the log says so).\n\n";
   return s;
+}
+
+void WriteSummary(const std::string& path, const std::vector<PlayedMode>& modes) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  if (const size_t at = readme.find(kSummaryHeading); at != std::string::npos) readme.resize(at);
+  WriteFile(path, readme + PlayersSummary(modes));
 }
 
 PlayedMode ReadShippedMode(const std::string& dir, const std::string& name) {

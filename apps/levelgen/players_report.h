@@ -40,6 +40,10 @@ void SetAgreed(PlayedMode& mode);
 // of one shape, beam8 at the end), and what a returning player meets.
 std::string PlayersSummary(const std::vector<PlayedMode>& modes);
 
+// Puts PlayersSummary at the end of the Markdown file `path`, in place of the one there before
+// (from its heading on); throws InputError when it cannot be written.
+void WriteSummary(const std::string& path, const std::vector<PlayedMode>& modes);
+
 // Writes `<dir>/<mode>.tsv` for each mode and `<dir>/README.md`; throws InputError when a file
 // cannot be written.
 void WritePlayersReport(const std::string& dir, const std::vector<PlayedMode>& modes,
