@@ -214,10 +214,19 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
       if (easier) ks.push_back(k);
     }
     if (replace(at, by_score(ks, true), [&] { return BreatherHolds(levels, at); })) continue;
-    // Else a harder neighbour, the board's own side first.
+    // Else a harder neighbour on each side that the breather is not easier than.
+    auto below = [&](size_t n) {
+      const GeneratedLevel& b = levels[at];
+      if (!(ShownScore(b.rating.score) < ShownScore(levels[n].rating.score))) return false;
+      for (size_t p = 0; p < b.players.size(); ++p) {
+        const double d = ShownScore(b.players[p].difficulty);
+        if (d > 0 && !(d < ShownScore(levels[n].players[p].difficulty))) return false;
+      }
+      return true;
+    };
     for (size_t side : {at - 1, at + 1}) {
       if (side < lessons || side + 1 >= levels.size() || is_breather(side)) continue;
-      if (at_pool[side] == SIZE_MAX) continue;
+      if (at_pool[side] == SIZE_MAX || below(side)) continue;
       // Harder than the breather by every player's screening, by a margin, and by the model.
       std::vector<size_t> harder;
       for (size_t k = 0; k < usable.size(); ++k) {
@@ -230,14 +239,10 @@ void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& op
         }
         if (above) harder.push_back(k);
       }
-      if (replace(side, by_goal(harder, points[at_pool[side]].score),
-                  [&] { return BreatherHolds(levels, at); })) {
-        break;
-      }
+      replace(side, by_goal(harder, points[at_pool[side]].score), [&] { return below(side); });
     }
   }
 
-  // Raises the easiest level of [from, to) that no breather constrains: true when done.
   // Replaces one of the three easiest levels of [from, to) that no breather constrains with a
   // harder board (up), or one of the three hardest with an easier one.
   auto mend = [&](size_t from, size_t to, bool up, const auto& better) {
