@@ -157,8 +157,8 @@ TEST_P(ShippedLevelFiles, KeepTheDifficultyCurvesRules) {
   for (size_t i = 0; i < levels.size(); ++i) {
     const auto holders = HoldersOf(levels[i]);
     const int colours = ColoursOf(holders);
-    points.push_back({agreed[i], colours,
-                      static_cast<int>(holders.size()), solutions[i].at("length").get<int>()});
+    points.push_back({agreed[i], colours, static_cast<int>(holders.size()),
+                      solutions[i].at("length").get<int>()});
     ++by_empty[static_cast<int>(holders.size()) - colours];
   }
   const zorvan::solver::CurveRules rules;
