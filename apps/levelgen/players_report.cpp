@@ -38,11 +38,12 @@ struct Measure {
   std::vector<double> values;
 };
 
+// Each measure as the tables show it (to one decimal), so that the figures follow from them.
 std::vector<Measure> Measures(const PlayedMode& mode) {
   std::vector<Measure> out;
   for (size_t p = 0; p < Players().size(); ++p) {
     Measure& m = out.emplace_back(Measure{Players()[p].name, {}});
-    for (const auto& l : mode.levels) m.values.push_back(l.players[p].difficulty);
+    for (const auto& l : mode.levels) m.values.push_back(ShownScore(l.players[p].difficulty));
   }
   Measure agreed{"agreed", {}}, model{"model", {}}, par{"par", {}};
   for (const auto& l : mode.levels) {
