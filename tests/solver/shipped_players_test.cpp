@@ -160,10 +160,12 @@ TEST_P(ShippedPlayers, TablesAreTheLevelsAndASampleIsPlayedAgain) {
     EXPECT_NEAR(m.table.At(i, "agreed"), agreed[i], 0.051) << m.name << " level " << i + 1;
   }
 
+  // Other rows in each mode: the seed with the mode's initial.
+  const uint64_t sample_seed = kSampleSeed * 131 + static_cast<uint64_t>(m.name.at(0));
   std::printf("%s: rows played again (seed %llu, %d games, players' seed %llu):", m.name.c_str(),
-              static_cast<unsigned long long>(kSampleSeed), games,
+              static_cast<unsigned long long>(sample_seed), games,
               static_cast<unsigned long long>(seed));
-  Random pick(kSampleSeed);
+  Random pick(sample_seed);
   for (size_t k = 0; k < kSampled; ++k) {
     const size_t i = static_cast<size_t>(pick.Below(static_cast<int>(m.boards.size())));
     std::printf(" %zu", i + 1);
