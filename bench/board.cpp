@@ -1,5 +1,5 @@
 // The board's costs: parsing the shipped level files at start-up, and one headless frame of the
-// busiest shipped level (the most holders, then the most balls: Hard 760, 14 holders, 48 balls)
+// busiest shipped level (the most holders, then the most balls: Hard 681, 14 holders, 48 balls)
 // with every ball in flight, with the heap allocations such frames make. A benchmark fails (the
 // program exits with 1) when the files hold no levels or errors, or its board is not that
 // level's whole board.

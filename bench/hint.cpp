@@ -90,7 +90,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 16;
 constexpr size_t kBudgetBytes = size_t{4} << 20;
 // The most states a search run to its end may expand at a state along the stored solutions:
-// the measured worst (Hard 886 from its start, 35,412) and a little room.
+// the worst measured (35,412, on the levels before they were regenerated for the players' curve;
+// now Hard 957 from its start, 22,549) and a little room.
 constexpr size_t kExpandedLimit = 36'000;
 
 using Shipped = benchsupport::ShippedLevel;

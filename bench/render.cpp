@@ -1,5 +1,5 @@
 // Drawing costs of the desktop backend: one frame of the busiest shipped level (the most
-// holders, then the most balls: Hard 760, 14 holders, 48 balls) with a heads-up display's worth
+// holders, then the most balls: Hard 681, 14 holders, 48 balls) with a heads-up display's worth
 // of interface items, drawn by the software renderer at 540 x 960, with the heap allocations a
 // steady frame makes; then, where a display is there, the time from starting the game's process
 // to its first drawn frame. A benchmark fails (the program exits with 1) when its board is not

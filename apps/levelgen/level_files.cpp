@@ -139,6 +139,24 @@ Settings ReadSettings(const std::string& path) {
     }
     settings.pool = it->get<int>();
   }
+  auto count = [&](const Json& object, const char* key, int most, const std::string& where) {
+    const auto it = object.find(key);
+    if (it == object.end()) return -1;
+    if (!it->is_number_unsigned() || it->get<uint64_t>() > static_cast<uint64_t>(most)) {
+      throw InputError(
+          fmt::format("{}: \"{}\" is not a whole number from 0 to {}", where, key, most));
+    }
+    return it->get<int>();
+  };
+  if (int n = count(root, "screenGames", 100000, path); n >= 0) settings.screen_games = n;
+  if (int n = count(root, "verdictGames", 100000, path); n >= 0) settings.verdict_games = n;
+  if (int n = count(root, "maxShapeRun", 1000000, path); n >= 0) settings.max_shape_run = n;
+  if (auto it = root.find("playersSeed"); it != root.end()) {
+    if (!it->is_number_unsigned()) {
+      throw InputError(fmt::format("{}: \"playersSeed\" is not a whole number from 0", path));
+    }
+    settings.players_seed = it->get<uint64_t>();
+  }
   const Json* modes = Member(root, "modes", &Json::is_array, path);
   if (!modes) throw InputError(fmt::format("{}: \"modes\" is missing", path));
   for (size_t i = 0; i < modes->size(); ++i) {
@@ -158,6 +176,10 @@ Settings ReadSettings(const std::string& path) {
         throw InputError(fmt::format("{}: \"minSuccess\" is not from 0 to 1", where));
       }
     }
+    if (int n = count(m, "trapFreeLevels", 1000000, where); n >= 0) plan.trap_free_levels = n;
+    if (int n = count(m, "longParLevels", 1000000, where); n >= 0) plan.long_par_levels = n;
+    if (int n = count(m, "endLevels", 1000000, where); n >= 0) plan.end_levels = n;
+    if (int n = count(m, "endDifficulty", 100, where); n >= 0) plan.end_difficulty = n;
     if (const Json* lessons = Member(m, "lessons", &Json::is_array, where)) {
       for (size_t k = 0; k < lessons->size(); ++k) {
         const std::string lesson = fmt::format("{}: lesson {}", where, k + 1);

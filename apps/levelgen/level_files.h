@@ -40,11 +40,19 @@ std::vector<StoredSolution> ReadSolutionFile(const std::string& path);
 struct Settings {
   uint64_t seed = 1;
   int pool = 4;  // boards dealt and rated per level wanted
+  // The other players: games per player of the screening (0: none) and of the full verdict,
+  // their seed, and the longest run of one shape the curve allows (0: any).
+  int screen_games = 0;
+  int verdict_games = 200;
+  uint64_t players_seed = 1;
+  int max_shape_run = 0;
   std::vector<zorvan::solver::ModePlan> modes;
 };
 
-// {"seed": 7, "pool": 4, "modes": [{"name": "Easy", "_targetSwapRange": [2, 12], ...,
-//  "minSuccess": 0.8, "lessons": [[[0,0,0,1],[1,1,1],[],[]], ...]}, ...]}: a lesson is a level's
+// {"seed": 7, "pool": 4, "screenGames": 48, "verdictGames": 200, "playersSeed": 1,
+//  "maxShapeRun": 150, "modes": [{"name": "Easy", "_targetSwapRange": [2, 12], ...,
+//  "minSuccess": 0.8, "trapFreeLevels": 1000, "longParLevels": 100, "lessons":
+//  [[[0,0,0,1],[1,1,1],[],[]], ...]}, ...]}: a lesson is a level's
 // holders, each its balls from the bottom.
 Settings ReadSettings(const std::string& path);
 

@@ -5,7 +5,8 @@
 //                            [--report docs/levels] [--seed N] [--threads N]
 //   zorvan_levelgen solve [--moves] [--capacity 4] [--max-states N] FILE...
 //   zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity 4] FILE...
-//   zorvan_levelgen players [--levels assets/levels] [--out docs/levels/players] [--games 200]
+//   zorvan_levelgen players [--levels assets/levels] [--out docs/levels/players]
+//                           [--summary docs/levels/README.md] [--games 200]
 //                           [--seed N] [--threads N]
 #include <fmt/format.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,8 +37,8 @@ constexpr const char* kUsage =
     "                                [--threads N]\n"
     "       zorvan_levelgen solve [--moves] [--capacity N] [--max-states N] FILE...\n"
     "       zorvan_levelgen report [--out DIR] [--seed N] [--threads N] [--capacity N] FILE...\n"
-    "       zorvan_levelgen players [--levels DIR] [--out DIR] [--games N] [--seed N]\n"
-    "                               [--threads N]\n";
+    "       zorvan_levelgen players [--levels DIR] [--out DIR] [--summary FILE] [--games N]\n"
+    "                               [--seed N] [--threads N]\n";
 
 struct Args {
   std::vector<std::string> words;
@@ -138,6 +141,10 @@ int Generate(Args& args) {
   const levelgen::Settings settings = levelgen::ReadSettings(settings_path);
   options.seed = seed >= 0 ? static_cast<uint64_t>(seed) : settings.seed;
   options.pool = settings.pool;
+  options.screen_games = settings.screen_games;
+  options.verdict_games = std::max(1, settings.verdict_games);
+  options.players_seed = settings.players_seed;
+  options.curve.max_shape_run = settings.max_shape_run;
   options.progress = Progress;
   const auto started = std::chrono::steady_clock::now();
   const auto modes = Generate(settings.modes, options);
@@ -158,11 +165,36 @@ int Generate(Args& args) {
   }
   levelgen::WriteFile(out_dir + "/LevelTime.json", LevelTimeText(modes));
   PrintSummary(modes, seconds);
+  std::vector<levelgen::PlayedMode> played;
+  if (options.screen_games > 0) {
+    for (const auto& m : modes) {
+      fmt::print(
+          "{}: {} usable boards a weak player can be stuck on within three moves; {} "
+          "boards given the players' full verdict, {} levels replaced after it\n",
+          m.name, m.traps, m.verdicts, m.replaced);
+    }
+    for (const auto& mode : modes) {
+      levelgen::PlayedMode& p = played.emplace_back(levelgen::PlayedMode{mode.name, {}});
+      for (const auto& level : mode.levels) {
+        p.levels.push_back({level.board, static_cast<int>(level.solution.moves.size()),
+                            ShownScore(level.rating.score), level.players, 0});
+      }
+      levelgen::SetAgreed(p);
+    }
+    levelgen::WritePlayersReport(
+        report_dir + "/players", played,
+        fmt::format("Made by `zorvan_levelgen generate` (the players' verdict of every level, {} "
+                    "games each, seed {}); `zorvan_levelgen players --games {} --seed {}` "
+                    "remakes it from `{}`.",
+                    options.verdict_games, options.players_seed, options.verdict_games,
+                    options.players_seed, out_dir));
+  }
   const bool drawn = levelgen::WriteReport(
       report_dir, modes, options.curve,
       fmt::format("Made by `zorvan_levelgen generate` from `{}`, seed {}, {} rated boards per "
                   "level wanted.",
                   settings_path, options.seed, options.pool));
+  if (!played.empty()) levelgen::WriteSummary(report_dir + "/README.md", played);
   return short_of_levels || !drawn ? 1 : 0;
 }
 
@@ -222,6 +254,7 @@ int Report(Args& args) {
 int PlayShipped(Args& args) {
   std::string levels_dir = "assets/levels";
   std::string out_dir = "docs/levels/players";
+  std::string summary = "docs/levels/README.md";
   int games = 200;
   uint64_t seed = 1;
   int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -231,6 +264,8 @@ int PlayShipped(Args& args) {
       levels_dir = args.Value(option);
     } else if (option == "--out") {
       out_dir = args.Value(option);
+    } else if (option == "--summary") {
+      summary = args.Value(option);
     } else if (option == "--games") {
       games = static_cast<int>(std::clamp(args.Number(option), 1LL, 100000LL));
     } else if (option == "--seed") {
@@ -263,6 +298,7 @@ int PlayShipped(Args& args) {
       out_dir, modes,
       fmt::format("Made by `zorvan_levelgen players --games {} --seed {}` from `{}`.", games, seed,
                   levels_dir));
+  if (!summary.empty() && std::filesystem::exists(summary)) levelgen::WriteSummary(summary, modes);
   return 0;
 }
 

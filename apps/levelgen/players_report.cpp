@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <sstream>
 #include <thread>
 
 #include "apps/levelgen/level_files.h"
@@ -18,6 +20,7 @@ using namespace zorvan::solver;
 
 constexpr int kBlock = 50;
 constexpr int kLast = 100;
+constexpr const char* kSummaryHeading = "## The curve by the players";
 
 int Holders(const Board& b) {
   return static_cast<int>(b.holders.size());
@@ -35,11 +38,12 @@ struct Measure {
   std::vector<double> values;
 };
 
+// Each measure as the tables show it (to one decimal), so that the figures follow from them.
 std::vector<Measure> Measures(const PlayedMode& mode) {
   std::vector<Measure> out;
   for (size_t p = 0; p < Players().size(); ++p) {
     Measure& m = out.emplace_back(Measure{Players()[p].name, {}});
-    for (const auto& l : mode.levels) m.values.push_back(l.players[p].difficulty);
+    for (const auto& l : mode.levels) m.values.push_back(ShownScore(l.players[p].difficulty));
   }
   Measure agreed{"agreed", {}}, model{"model", {}}, par{"par", {}};
   for (const auto& l : mode.levels) {
@@ -94,9 +98,9 @@ std::string Tsv(const PlayedMode& mode) {
                      EmptyHolders(l.board), l.par, l.model);
     for (const auto& f : l.players) {
       s += fmt::format("\t{:.3f}\t{:.2f}\t{:.3f}\t{:.1f}", f.win_rate, f.over_par, f.stuck_early,
-                       f.difficulty);
+                       ShownScore(f.difficulty));
     }
-    s += fmt::format("\t{:.1f}\n", l.agreed);
+    s += fmt::format("\t{:.1f}\n", ShownScore(l.agreed));
   }
   return s;
 }
@@ -274,6 +278,109 @@ std::string Traps(const std::vector<PlayedMode>& modes) {
 
 }  // namespace
 
+std::string PlayersSummary(const std::vector<PlayedMode>& modes) {
+  std::string s =
+      std::string(kSummaryHeading) + "\n\n" +
+      "The curve follows the players' agreed difficulty: each player's difficulty (`weak`, "
+      "`greedy`, `beam8`, 200 games a level; see `players/README.md`) as a percentile rank "
+      "within the mode (0 its easiest level for that player, 100 its hardest), the three ranks "
+      "averaged, so that no player weighs more for a wider spread of difficulties. A breather "
+      "is easier than both neighbours for a measure when it is lower, or at 0 (won every game "
+      "in par moves). Blocks: levels 1–50, 51–100, …; the rise is a block's mean less the block "
+      "before's.\n\n";
+  for (const PlayedMode& mode : modes) {
+    const size_t n = mode.levels.size();
+    const std::vector<Measure> measures = Measures(mode);
+    s += fmt::format("### {}\n\n", mode.name);
+    s += Row({"measure", "breathers lower than both neighbours", "breathers at 0",
+              "blocks easier than the one before", "least block-to-block rise",
+              "first block → last block", "last 100 mean", "hardest other 100",
+              "levels stuck within 3 moves in a game"});
+    s += Rule(9);
+    for (size_t k = 0; k < measures.size(); ++k) {
+      const std::vector<double>& v = measures[k].values;
+      int lower = 0, zero = 0, tenth = 0;
+      for (size_t i = 9; i + 1 < n; i += 10) {
+        ++tenth;
+        const bool below = v[i] < v[i - 1] && v[i] < v[i + 1];
+        lower += below;
+        zero += !below && v[i] == 0;
+      }
+      int drops = 0;
+      double least = 1e18;
+      for (size_t b = kBlock; b + kBlock <= n; b += kBlock) {
+        const double rise = Mean(v, b, b + kBlock) - Mean(v, b - kBlock, b);
+        drops += rise < 0;
+        least = std::min(least, rise);
+      }
+      double other = 0;
+      for (size_t b = 0; b + 2 * kLast <= n; b += kBlock) {
+        other = std::max(other, Mean(v, b, b + kLast));
+      }
+      std::string stuck = "–";
+      if (k < Players().size()) {
+        stuck = std::to_string(
+            std::count_if(mode.levels.begin(), mode.levels.end(),
+                          [&](const PlayedLevel& l) { return l.players[k].stuck_early > 0; }));
+      }
+      s += Row({measures[k].name, fmt::format("{} of {}", lower, tenth), std::to_string(zero),
+                std::to_string(drops), fmt::format("{:.2f}", least),
+                fmt::format("{:.1f} → {:.1f}", Mean(v, 0, kBlock), Mean(v, n - kBlock, n)),
+                fmt::format("{:.1f}", Mean(v, n > kLast ? n - kLast : 0, n)),
+                fmt::format("{:.1f}", other), stuck});
+    }
+    s += "\nAgreement (Spearman rank correlation):";
+    for (size_t a = 0; a < measures.size(); ++a) {
+      for (size_t b = a + 1; b < measures.size(); ++b) {
+        s += fmt::format(" {}–{} {:.2f}{}", measures[a].name, measures[b].name,
+                         RankCorrelation(measures[a].values, measures[b].values),
+                         a + 2 == measures.size() ? "." : ",");
+      }
+    }
+    size_t longest = 0, run = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const bool same = i > 0 &&
+                        Colours(mode.levels[i].board) == Colours(mode.levels[i - 1].board) &&
+                        Holders(mode.levels[i].board) == Holders(mode.levels[i - 1].board);
+      run = same ? run + 1 : 1;
+      longest = std::max(longest, run);
+    }
+    double lost = 0, lost_before = 0;
+    int top_par = 0, top_par_before = 0;
+    const size_t split = n > kLast ? n - kLast : 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double l = 1 - mode.levels[i].players.back().win_rate;
+      (i < split ? lost_before : lost) += l;
+      int& top = i < split ? top_par_before : top_par;
+      top = std::max(top, mode.levels[i].par);
+    }
+    s += fmt::format(
+        " Longest run of one shape: {} levels. Last 100 levels: beam8 loses {:.1f} % of its "
+        "games ({:.1f} % before), longest par {} ({} before).\n\n",
+        longest, 100 * lost / static_cast<double>(n - split),
+        split ? 100 * lost_before / static_cast<double>(split) : 0.0, top_par, top_par_before);
+  }
+  s += "## What a returning player meets\n\n"
+       "Stored progress is kept by level number, so a returning player goes on at the level "
+       "number after the last one completed, in each mode, with the stars stored for every "
+       "number. The boards behind the numbers are new: the level they go on with stands at the "
+       "same place on the curve (about as hard for its number), but it is another board, often of "
+       "another shape; levels already completed show their stars and play their new boards when "
+       "opened again; the allowed time follows the new par. Unfinished moves stored for a level "
+       "are replayed on its new board only where every one of them is a legal move there; where "
+       "they are not, the level starts afresh (a warning in the log says so).\n\n";
+  return s;
+}
+
+void WriteSummary(const std::string& path, const std::vector<PlayedMode>& modes) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  if (const size_t at = readme.find(kSummaryHeading); at != std::string::npos) readme.resize(at);
+  WriteFile(path, readme + PlayersSummary(modes));
+}
+
 PlayedMode ReadShippedMode(const std::string& dir, const std::string& name) {
   PlayedMode mode{name, {}};
   const std::string levels_path = dir + "/" + name + ".json";
@@ -299,18 +406,26 @@ void PlayMode(PlayedMode& mode, int games, uint64_t seed, int threads) {
     for (size_t i; (i = next++) < mode.levels.size();) {
       PlayedLevel& l = mode.levels[i];
       l.players.clear();
-      double sum = 0;
       for (const PlayerKind& p : Players()) {
         l.players.push_back(PlayLevel(p, l.board, l.par, games, seed));
-        sum += l.players.back().difficulty;
       }
-      l.agreed = sum / static_cast<double>(Players().size());
     }
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
+  SetAgreed(mode);
+}
+
+void SetAgreed(PlayedMode& mode) {
+  std::vector<std::vector<double>> d(Players().size());
+  for (const auto& l : mode.levels) {
+    // As the table shows them, so that the agreed column follows from the table.
+    for (size_t p = 0; p < d.size(); ++p) d[p].push_back(ShownScore(l.players.at(p).difficulty));
+  }
+  const std::vector<double> agreed = AgreedDifficulty(d);
+  for (size_t i = 0; i < mode.levels.size(); ++i) mode.levels[i].agreed = agreed[i];
 }
 
 void WritePlayersReport(const std::string& dir, const std::vector<PlayedMode>& modes,
@@ -335,7 +450,10 @@ void WritePlayersReport(const std::string& dir, const std::vector<PlayedMode>& m
       "of games stuck within three moves, and a difficulty from 0 to 100: 70 × (1 − win rate) + "
       "20 × waste + 10 × stuck share, waste being the mean share of the budget beyond par a game "
       "used (a lost game all of it). A level's agreed difficulty is the mean of the three "
-      "players' difficulties. `model` is the player model's stored score, `par` the stored "
+      "players' percentile ranks within the mode (0 the mode's easiest level for that player, "
+      "100 its hardest, ties sharing their mean rank), so that each player weighs the same "
+      "whatever the spread of its difficulties. `model` is the player model's stored score, `par` "
+      "the stored "
       "shortest solution's length. Tables per level: `<mode>.tsv`.\n\n";
   readme += Traps(modes);
   for (const auto& mode : modes) {

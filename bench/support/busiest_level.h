@@ -28,7 +28,7 @@ inline Level BusiestLevel(GameMode mode) {
   return busiest;
 }
 
-// "Hard 760: 14 holders, 48 balls"
+// "Hard 681: 14 holders, 48 balls"
 inline std::string Describe(GameMode mode, const Level& level) {
   return std::string(GameModeName(mode)) + " " + std::to_string(level.no) + ": " +
          std::to_string(level.map.size()) + " holders, " + std::to_string(BallCount(level)) +

@@ -15,7 +15,7 @@
 namespace benchsupport {
 
 struct ShippedLevel {
-  std::string name;  // "Hard 760"
+  std::string name;  // "Hard 681"
   zorvan::solver::Board board;
   std::vector<zorvan::solver::Move> solution;
   int storedLength = 0;

@@ -80,6 +80,21 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
   bool prev_breather =
       have_prev && rules.breather_every > 0 && before.size() % rules.breather_every == 0;
   int run = Run(before);
+  int shape_run = 0;
+  for (size_t i = before.size(); i-- > 0;) {
+    if (before[i].colours != prev.colours || before[i].holders != prev.holders) break;
+    ++shape_run;
+  }
+  const size_t total = before.size() + count;
+  // Whether `next` keeps to the other measures after `last` (breather: lower; after one: higher).
+  auto others_fall = [&](const CurvePoint& last, const CurvePoint& next) {
+    for (size_t j = 0; j < next.others.size() && j < last.others.size(); ++j) {
+      if (next.others[j] > 0 && !(next.others[j] < last.others[j] - rules.breather_margin)) {
+        return false;
+      }
+    }
+    return true;
+  };
 
   for (size_t k = 0; k < count; ++k) {
     const size_t no = before.size() + k + 1;
@@ -90,15 +105,29 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
         rules.breather_every > 0 && no % rules.breather_every == 0 && k + 1 < count && have_prev;
     if (breather) target -= std::max(rules.breather_least, rules.breather_share * (target - lo));
 
-    // 0: every rule; 1: the score rules given up; 2: the steps given up too.
-    auto fits = [&](double score, int par, int strictness) {
-      if (!have_prev || strictness >= 1) return true;
-      if (static_cast<int>(no) <= rules.gentle_levels && par > prev.par + rules.gentle_par_step) {
+    // 0: every rule; 1: the score rules given up (not the gentle start); 2: the steps and the
+    // gentle start given up too.
+    auto fits = [&](const CurvePoint& point, int strictness) {
+      if (point.trap && static_cast<int>(no) <= rules.trap_free_levels) return false;
+      if (rules.long_par > 0 && point.par > rules.long_par &&
+          no + static_cast<size_t>(rules.long_par_levels) <= total) {
         return false;
       }
+      if (rules.end_levels > 0 && strictness < 2 && !breather &&
+          no + static_cast<size_t>(rules.end_levels) > total &&
+          rules.end_measure < point.others.size() &&
+          point.others[rules.end_measure] < rules.end_least) {
+        return false;
+      }
+      if (have_prev && strictness < 2 && static_cast<int>(no) <= rules.gentle_levels &&
+          point.par > prev.par + rules.gentle_par_step) {
+        return false;
+      }
+      if (!have_prev || strictness >= 1) return true;
+      const double score = point.score;
       const double shown = ShownScore(score), last = ShownScore(prev.score);
-      if (breather && !(shown < last)) return false;
-      if (prev_breather && !(shown > last)) return false;
+      if (breather && (!(shown < last) || !others_fall(prev, point))) return false;
+      if (prev_breather && (!(shown > last) || !others_fall(point, prev))) return false;
       return shown != last || run < rules.plateau;
     };
     double best_cost = 0;
@@ -115,6 +144,10 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
              std::abs(holders - prev.holders) > rules.max_step)) {
           continue;
         }
+        if (have_prev && strictness < 2 && rules.max_shape_run > 0 && colours == prev.colours &&
+            holders == prev.holders && shape_run >= rules.max_shape_run) {
+          continue;
+        }
         double shape_cost = kColoursOffRamp * (colours - ramp) * (colours - ramp);
         if (have_prev) {
           shape_cost += (colours != prev.colours) * kColoursChange +
@@ -129,7 +162,7 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
           const double d = (board.first - target) / unit;
           const double cost = d * d + shape_cost;
           if (best != nullptr && cost >= best_cost) return true;  // no better this way
-          if (!fits(board.first, pool[board.second].par, strictness)) return false;
+          if (!fits(pool[board.second], strictness)) return false;
           best_cost = cost;
           best = &board;
           best_shape = shape;
@@ -143,10 +176,15 @@ std::vector<size_t> OrderCurve(const std::vector<CurvePoint>& pool, size_t count
         }
       }
     }
+    if (best == nullptr) break;  // nothing left that may stand here
     const size_t index = best->second;
     shapes[best_shape].erase(*best);
     order.push_back(index);
     run = have_prev && ShownScore(pool[index].score) == ShownScore(prev.score) ? run + 1 : 1;
+    shape_run =
+        have_prev && pool[index].colours == prev.colours && pool[index].holders == prev.holders
+            ? shape_run + 1
+            : 1;
     prev = pool[index];
     have_prev = true;
     prev_breather = breather;
@@ -158,8 +196,8 @@ CurveFigures MeasureCurve(const std::vector<CurvePoint>& levels, const CurveRule
   CurveFigures f;
   f.levels = levels.size();
   if (levels.empty()) return f;
-  int plateau = 1, par_run = 1;
-  f.longest_plateau = f.longest_par_run = 1;
+  int plateau = 1, par_run = 1, shape_run = 1;
+  f.longest_plateau = f.longest_par_run = f.longest_shape_run = 1;
   for (size_t i = 1; i < levels.size(); ++i) {
     const CurvePoint& a = levels[i - 1];
     const CurvePoint& b = levels[i];
@@ -178,6 +216,8 @@ CurveFigures MeasureCurve(const std::vector<CurvePoint>& levels, const CurveRule
     f.longest_plateau = std::max(f.longest_plateau, plateau);
     par_run = b.par == a.par ? par_run + 1 : 1;
     f.longest_par_run = std::max(f.longest_par_run, par_run);
+    shape_run = b.colours == a.colours && b.holders == a.holders ? shape_run + 1 : 1;
+    f.longest_shape_run = std::max(f.longest_shape_run, shape_run);
     f.steep_start +=
         static_cast<int>(i + 1) <= rules.gentle_levels && b.par > a.par + rules.gentle_par_step;
   }

@@ -15,6 +15,10 @@ struct CurvePoint {
   int colours = 0;
   int holders = 0;
   int par = 0;  // the shortest solution's length
+  // Other measures of difficulty (each player's, in a fixed order) that a breather must also be
+  // lower by, and the level after it higher by; empty when only the score counts.
+  std::vector<double> others;
+  bool trap = false;  // a weak player can be stuck within three moves
 };
 
 struct CurveRules {
@@ -30,6 +34,20 @@ struct CurveRules {
   // A gentle start: up to this level number, par rises by at most gentle_par_step a level.
   int gentle_levels = 20;
   int gentle_par_step = 2;
+  // A breather is lower by each of the other measures than the level before it and the one after
+  // it by at least this, unless it is at 0 by that measure (nothing is easier than a level won
+  // every time in par moves).
+  double breather_margin = 2;
+  int max_shape_run = 0;     // no more levels than this in a row of one shape; 0: no limit
+  int trap_free_levels = 0;  // no trap up to this level number
+  // Levels longer than long_par moves only among the last long_par_levels levels (0: anywhere).
+  int long_par = 0;
+  int long_par_levels = 0;
+  // Over the last end_levels levels, breathers aside, a pick is at least end_least by the other
+  // measure end_measure (the strongest player's difficulty, say); 0: no such rule.
+  int end_levels = 0;
+  size_t end_measure = 0;
+  double end_least = 0;
 };
 
 // The score as reports show it and plateaus count it: rounded to one decimal.
@@ -50,16 +68,17 @@ struct CurveFigures {
   int holder_drops = 0;
   int holder_big_drops = 0;
   int holder_big_rises = 0;
-  int longest_plateau = 0;   // longest run of one shown score
-  int long_plateaus = 0;     // runs longer than rules.plateau
-  int longest_par_run = 0;   // longest run of one solution length
-  int breather_slots = 0;    // levels numbered a multiple of breather_every, last level excluded
-  int breathers = 0;         // of those, levels easier than both neighbours
-  int block_drops = 0;       // blocks of 50 levels whose mean score is below the block before's
-  int spikes = 0;            // levels more than 15 points above the median of the 10 before
-  int steep_start = 0;       // levels of the gentle start whose par rises by more than its step
-  double first_colours = 0;  // mean colours of the first tenth of the levels
-  double last_colours = 0;   // and of the last tenth
+  int longest_plateau = 0;    // longest run of one shown score
+  int long_plateaus = 0;      // runs longer than rules.plateau
+  int longest_par_run = 0;    // longest run of one solution length
+  int longest_shape_run = 0;  // longest run of one count of colours and holders
+  int breather_slots = 0;     // levels numbered a multiple of breather_every, last level excluded
+  int breathers = 0;          // of those, levels easier than both neighbours
+  int block_drops = 0;        // blocks of 50 levels whose mean score is below the block before's
+  int spikes = 0;             // levels more than 15 points above the median of the 10 before
+  int steep_start = 0;        // levels of the gentle start whose par rises by more than its step
+  double first_colours = 0;   // mean colours of the first tenth of the levels
+  double last_colours = 0;    // and of the last tenth
   double first_score = 0;
   double last_score = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -15,6 +16,7 @@ namespace zorvan::solver {
 namespace {
 
 constexpr int kDealsPerLevel = 50;
+constexpr double kSpike = 15;  // as the curve's figures count a spike
 
 std::string Range(const std::pair<int32_t, int32_t>& r) {
   return "[" + std::to_string(r.first) + ", " + std::to_string(r.second) + "]";
@@ -54,6 +56,15 @@ void ForEach(size_t n, int threads, const Work& work) {
   for (auto& t : pool) t.join();
 }
 
+std::vector<LevelFigures> PlayAll(const GeneratedLevel& level, int games, uint64_t seed) {
+  std::vector<LevelFigures> figures;
+  for (const PlayerKind& p : Players()) {
+    figures.push_back(
+        PlayLevel(p, level.board, static_cast<int>(level.solution.moves.size()), games, seed));
+  }
+  return figures;
+}
+
 std::vector<GeneratedLevel> Lessons(const ModePlan& plan, const GeneratorOptions& options,
                                     std::set<std::string>& seen) {
   std::vector<GeneratedLevel> lessons;
@@ -86,6 +97,287 @@ std::vector<GeneratedLevel> Lessons(const ModePlan& plan, const GeneratorOptions
     lessons.push_back(std::move(level));
   }
   return lessons;
+}
+
+// The players' full verdict for every level of `out`, then what it does not bear out mended by
+// putting other unused usable boards of the same shape in place, each given the full verdict
+// first: breathers that are not easier than both neighbours for every player (the easiest
+// boards whose screening is, else a harder neighbour), then levels more than 15 points above the
+// median of the ten before them by the agreed difficulty (for a less hard board), then 50-level
+// blocks easier than the block before (their easiest level that stands by no breather, for a
+// harder board), then runs of one shape whose last quarter is not harder than their first
+// (likewise, in the last quarter). No mend may add a spike or a falling block.
+void Repair(GeneratedMode& out, const ModePlan& plan, const GeneratorOptions& options,
+            const CurveRules& rules, const std::vector<size_t>& usable,
+            const std::vector<CurvePoint>& points, std::vector<bool>& used,
+            std::vector<size_t>& at_pool) {
+  auto& levels = out.levels;
+  ForEach(levels.size(), options.threads, [&](size_t i) {
+    levels[i].players = PlayAll(levels[i], options.verdict_games, options.players_seed);
+  });
+  out.verdicts += static_cast<int>(levels.size());
+  const size_t lessons = plan.lessons.size();
+  const auto every = static_cast<size_t>(std::max(0, options.curve.breather_every));
+  auto is_breather = [&](size_t at) { return every > 0 && (at + 1) % every == 0; };
+  // A board that may stand at `at` beside its neighbours, whatever its difficulty.
+  // A breather, its neighbour or a spike may take another shape within a step of both neighbours
+  // (another empty holder, say) when the run on either side does not grow too long by it.
+  auto may_stand = [&](size_t k, size_t at, bool any_shape = false) {
+    const CurvePoint& p = points[k];
+    const CurvePoint here = PointOf(levels[at]);
+    if (used[k]) return false;
+    if (!any_shape && (p.colours != here.colours || p.holders != here.holders)) return false;
+    if (any_shape) {
+      size_t run = 1;
+      for (size_t n : {at - 1, at + 1}) {
+        const CurvePoint near = PointOf(levels[n]);
+        if (std::abs(near.colours - p.colours) > rules.max_step ||
+            std::abs(near.holders - p.holders) > rules.max_step) {
+          return false;
+        }
+        for (size_t i = n; i < levels.size() && near.colours == p.colours &&
+                           static_cast<int>(levels[i].board.holders.size()) == p.holders &&
+                           Colours(levels[i].board) == p.colours;
+             i = n < at ? i - 1 : i + 1) {
+          ++run;
+        }
+      }
+      if (rules.max_shape_run > 0 && run > static_cast<size_t>(rules.max_shape_run)) return false;
+    }
+    if (p.trap && static_cast<int>(at + 1) <= rules.trap_free_levels) return false;
+    if (rules.long_par > 0 && p.par > rules.long_par &&
+        at + static_cast<size_t>(rules.long_par_levels) < levels.size()) {
+      return false;
+    }
+    if (static_cast<int>(at + 1) <= rules.gentle_levels &&
+        ((at > 0 && p.par > PointOf(levels[at - 1]).par + rules.gentle_par_step) ||
+         (at + 1 < levels.size() && PointOf(levels[at + 1]).par > p.par + rules.gentle_par_step))) {
+      return false;
+    }
+    const double shown = ShownScore(p.others.back());
+    for (size_t n : {at - 1, at + 1}) {
+      if (n < levels.size() && ShownScore(levels[n].rating.score) == shown) return false;
+    }
+    return true;
+  };
+  // Tries the candidates in order, a batch at a time, until one makes `holds` true.
+  auto replace = [&](size_t at, const std::vector<size_t>& candidates, const auto& holds) {
+    const size_t batch = static_cast<size_t>(std::max(8, options.threads));
+    for (size_t from = 0; from < candidates.size() && from < 8 * batch; from += batch) {
+      const size_t to = std::min(candidates.size(), from + batch);
+      std::vector<GeneratedLevel> trial(to - from);
+      ForEach(trial.size(), options.threads, [&](size_t t) {
+        trial[t] = out.pool[usable[candidates[from + t]]];
+        trial[t].players = PlayAll(trial[t], options.verdict_games, options.players_seed);
+      });
+      out.verdicts += static_cast<int>(trial.size());
+      for (size_t t = 0; t < trial.size(); ++t) {
+        std::swap(levels[at], trial[t]);
+        if (holds()) {
+          used[candidates[from + t]] = true;
+          at_pool[at] = candidates[from + t];
+          ++out.replaced;
+          return true;
+        }
+        std::swap(levels[at], trial[t]);
+      }
+    }
+    return false;
+  };
+  // Nearest to `goal` first.
+  auto by_goal = [&](std::vector<size_t> ks, double goal) {
+    std::sort(ks.begin(), ks.end(), [&](size_t a, size_t b) {
+      return std::abs(points[a].score - goal) < std::abs(points[b].score - goal);
+    });
+    return ks;
+  };
+  auto by_score = [&](std::vector<size_t> ks, bool rising) {
+    std::sort(ks.begin(), ks.end(), [&](size_t a, size_t b) {
+      return rising ? points[a].score < points[b].score : points[a].score > points[b].score;
+    });
+    return ks;
+  };
+
+  for (size_t at = every - 1; every > 0 && at + 1 < levels.size(); at += every) {
+    if (at < lessons || BreatherHolds(levels, at)) continue;
+    std::vector<size_t> ks;
+    for (size_t k = 0; k < usable.size(); ++k) {
+      if (!may_stand(k, at, true)) continue;
+      bool easier = ShownScore(points[k].others.back()) < ShownScore(levels[at - 1].rating.score) &&
+                    ShownScore(points[k].others.back()) < ShownScore(levels[at + 1].rating.score);
+      const auto& screen = out.pool[usable[k]].players;
+      for (size_t j = 0; j < screen.size() && easier; ++j) {
+        const double d = screen[j].difficulty;
+        easier = d == 0 || (d < levels[at - 1].players[j].difficulty &&
+                            d < levels[at + 1].players[j].difficulty);
+      }
+      if (easier) ks.push_back(k);
+    }
+    if (replace(at, by_score(ks, true), [&] { return BreatherHolds(levels, at); })) continue;
+    // Else a harder neighbour on each side that the breather is not easier than.
+    auto below = [&](size_t n) {
+      const GeneratedLevel& b = levels[at];
+      if (!(ShownScore(b.rating.score) < ShownScore(levels[n].rating.score))) return false;
+      for (size_t p = 0; p < b.players.size(); ++p) {
+        const double d = ShownScore(b.players[p].difficulty);
+        if (d > 0 && !(d < ShownScore(levels[n].players[p].difficulty))) return false;
+      }
+      return true;
+    };
+    for (size_t side : {at - 1, at + 1}) {
+      if (side < lessons || side + 1 >= levels.size() || is_breather(side)) continue;
+      if (at_pool[side] == SIZE_MAX || below(side)) continue;
+      // Harder than the breather by every player's screening, by a margin, and by the model.
+      std::vector<size_t> harder;
+      for (size_t k = 0; k < usable.size(); ++k) {
+        if (!may_stand(k, side, true)) continue;
+        bool above = ShownScore(points[k].others.back()) > ShownScore(levels[at].rating.score);
+        const auto& screen = out.pool[usable[k]].players;
+        for (size_t j = 0; j < screen.size() && above; ++j) {
+          const double b = levels[at].players[j].difficulty;
+          above = ShownScore(b) == 0 || screen[j].difficulty > b + rules.breather_margin;
+        }
+        if (above) harder.push_back(k);
+      }
+      replace(side, by_goal(harder, points[at_pool[side]].score), [&] { return below(side); });
+    }
+  }
+
+  // Replaces one of the three easiest levels of [from, to) that no breather constrains with a
+  // harder board (up), or one of the three hardest with an easier one.
+  auto mend = [&](size_t from, size_t to, bool up, const auto& better) {
+    const std::vector<double> agreed = AgreedOf(levels);
+    std::vector<size_t> order;
+    for (size_t i = std::max(from, lessons + 1); i < to && i + 1 < levels.size(); ++i) {
+      if (is_breather(i) || is_breather(i - 1) || is_breather(i + 1) || at_pool[i] == SIZE_MAX)
+        continue;
+      order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return up ? agreed[a] < agreed[b] : agreed[a] > agreed[b];
+    });
+    for (size_t j = 0; j < order.size() && j < 3; ++j) {
+      const size_t at = order[j];
+      std::vector<size_t> ks;
+      for (size_t k = 0; k < usable.size(); ++k) {
+        if (may_stand(k, at) && (up ? points[k].score > points[at_pool[at]].score
+                                    : points[k].score < points[at_pool[at]].score)) {
+          ks.push_back(k);
+        }
+      }
+      // A clear step, not the nearest board.
+      const double goal = points[at_pool[at]].score + (up ? 10 : -10);
+      if (replace(at, by_goal(ks, goal), better)) return true;
+    }
+    return false;
+  };
+  auto raise = [&](size_t from, size_t to, const auto& better) {
+    return mend(from, to, true, better);
+  };
+  auto block_mean = [](const std::vector<double>& v, size_t b) {
+    double sum = 0;
+    for (size_t i = b * 50; i < (b + 1) * 50; ++i) sum += v[i];
+    return sum / 50;
+  };
+  auto block_drops = [&] {
+    const std::vector<double> agreed = AgreedOf(levels);
+    std::vector<size_t> drops;
+    for (size_t b = 1; (b + 1) * 50 <= levels.size(); ++b) {
+      if (block_mean(agreed, b) < block_mean(agreed, b - 1)) drops.push_back(b);
+    }
+    return drops;
+  };
+  // Levels far above the median of the ten before them.
+  auto spikes = [&] {
+    const std::vector<double> agreed = AgreedOf(levels);
+    std::vector<size_t> out_of_line;
+    for (size_t i = 10; i < levels.size(); ++i) {
+      std::vector<double> recent(agreed.begin() + static_cast<std::ptrdiff_t>(i - 10),
+                                 agreed.begin() + static_cast<std::ptrdiff_t>(i));
+      std::nth_element(recent.begin(), recent.begin() + 5, recent.end());
+      if (agreed[i] > recent[5] + kSpike) out_of_line.push_back(i);
+    }
+    return out_of_line;
+  };
+  auto breathers_hold = [&](size_t i) {
+    for (size_t b : {i - 1, i, i + 1}) {
+      if (b >= lessons && b + 1 < levels.size() && is_breather(b) && !BreatherHolds(levels, b)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  std::set<size_t> tried;
+  for (int round = 0; round < 100; ++round) {
+    const std::vector<size_t> found = spikes();
+    size_t at = SIZE_MAX;
+    for (size_t i : found) {
+      if (!tried.count(i) && at_pool[i] != SIZE_MAX && !is_breather(i)) {
+        at = i;
+        break;
+      }
+    }
+    if (at == SIZE_MAX) break;
+    tried.insert(at);
+    std::vector<size_t> ks;
+    for (size_t k = 0; k < usable.size(); ++k) {
+      if (may_stand(k, at, true) && points[k].score < points[at_pool[at]].score) ks.push_back(k);
+    }
+    const size_t drops = block_drops().size();
+    // Near the median of the ten before.
+    const std::vector<double> agreed = AgreedOf(levels);
+    std::vector<double> recent(agreed.begin() + static_cast<std::ptrdiff_t>(at - 10),
+                               agreed.begin() + static_cast<std::ptrdiff_t>(at));
+    std::nth_element(recent.begin(), recent.begin() + 5, recent.end());
+    replace(at, by_goal(ks, recent[5] + 5), [&] {
+      return spikes().size() < found.size() && block_drops().size() <= drops && breathers_hold(at);
+    });
+  }
+
+  for (int round = 0; round < 60; ++round) {
+    const std::vector<size_t> drops = block_drops();
+    if (drops.empty()) break;
+    const size_t b = drops.front();
+    const std::vector<double> was = AgreedOf(levels);
+    const double gap = block_mean(was, b - 1) - block_mean(was, b);
+    const size_t spiky = spikes().size();
+    if (!raise(b * 50, (b + 1) * 50, [&] {
+          const std::vector<double> now = AgreedOf(levels);
+          return block_mean(now, b - 1) - block_mean(now, b) < gap &&
+                 block_drops().size() <= drops.size() && spikes().size() <= spiky;
+        })) {
+      break;
+    }
+  }
+
+  // Runs of one shape of 20 levels and more rise from their first quarter to their last.
+  auto quarter_rise = [&](size_t from, size_t to) {
+    const std::vector<double> agreed = AgreedOf(levels);
+    const size_t q = (to - from) / 4;
+    double first = 0, last = 0;
+    for (size_t i = 0; i < q; ++i) first += agreed[from + i], last += agreed[to - 1 - i];
+    return (last - first) / static_cast<double>(q);
+  };
+  for (size_t from = 0; from < levels.size();) {
+    size_t to = from + 1;
+    while (to < levels.size() && Colours(levels[to].board) == Colours(levels[from].board) &&
+           levels[to].board.holders.size() == levels[from].board.holders.size()) {
+      ++to;
+    }
+    for (int round = 0; round < 8 && to - from >= 20 && quarter_rise(from, to) <= 0; ++round) {
+      const double rise = quarter_rise(from, to);
+      const size_t drops = block_drops().size(), spiky = spikes().size();
+      const auto better = [&] {
+        return quarter_rise(from, to) > rise && block_drops().size() <= drops &&
+               spikes().size() <= spiky;
+      };
+      if (!raise(to - (to - from) / 4, to, better) &&
+          !mend(from, from + (to - from) / 4, false, better)) {
+        break;
+      }
+    }
+    from = to;
+  }
 }
 
 GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOptions& options,
@@ -145,20 +437,58 @@ GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOpt
   RateLevels(out.pool, options);
 
   std::vector<size_t> usable;
-  std::vector<CurvePoint> points;
   for (size_t i = 0; i < out.pool.size(); ++i) {
     if (out.pool[i].rating.success < plan.min_success) {
       ++out.too_hard;
       continue;
     }
     usable.push_back(i);
+  }
+  const bool screened = options.screen_games > 0;
+  ForEach(usable.size(), options.threads, [&](size_t k) {
+    GeneratedLevel& level = out.pool[usable[k]];
+    level.trap = plan.trap_free_levels > 0 && CanBeStuckEarly(level.board);
+    if (screened) level.players = PlayAll(level, options.screen_games, options.players_seed);
+  });
+  std::vector<CurvePoint> points;
+  std::vector<int> pars;
+  for (size_t i : usable) {
+    out.traps += out.pool[i].trap;
     points.push_back(PointOf(out.pool[i]));
+    pars.push_back(points.back().par);
+  }
+  if (screened) {
+    std::vector<GeneratedLevel> played;
+    for (size_t i : usable) played.push_back(out.pool[i]);
+    const std::vector<double> agreed = AgreedOf(played);
+    for (size_t k = 0; k < points.size(); ++k) points[k].score = agreed[k];
+  }
+  CurveRules rules = options.curve;
+  rules.trap_free_levels = plan.trap_free_levels;
+  if (screened && plan.end_levels > 0) {
+    rules.end_levels = plan.end_levels;
+    rules.end_measure = Players().size() - 1;
+    rules.end_least = plan.end_difficulty;
+  }
+  if (plan.long_par_levels > 0 && !pars.empty()) {
+    std::sort(pars.begin(), pars.end());
+    rules.long_par = pars[pars.size() * 99 / 100];
+    rules.long_par_levels = plan.long_par_levels;
   }
   std::vector<CurvePoint> before;
-  for (const auto& level : out.levels) before.push_back(PointOf(level));
-  for (size_t i : OrderCurve(points, static_cast<size_t>(wanted), before, options.curve)) {
-    out.levels.push_back(out.pool[usable[i]]);
+  for (const auto& level : out.levels) {
+    before.push_back(PointOf(level));
+    if (screened) before.back().score = 0;  // the lessons come before everything
   }
+  std::vector<bool> used(usable.size(), false);
+  std::vector<size_t> at_pool(out.levels.size(), SIZE_MAX);  // pool points of the levels
+  for (size_t k : OrderCurve(points, static_cast<size_t>(wanted), before, rules)) {
+    out.levels.push_back(out.pool[usable[k]]);
+    at_pool.push_back(k);
+    used[k] = true;
+  }
+  if (!screened) return out;
+  Repair(out, plan, options, rules, usable, points, used, at_pool);
   return out;
 }
 
@@ -293,8 +623,40 @@ void RateLevels(std::vector<GeneratedLevel>& levels, const GeneratorOptions& opt
 }
 
 CurvePoint PointOf(const GeneratedLevel& level) {
-  return {level.rating.score, Colours(level.board), static_cast<int>(level.board.holders.size()),
-          static_cast<int>(level.solution.moves.size())};
+  CurvePoint p{level.rating.score,
+               Colours(level.board),
+               static_cast<int>(level.board.holders.size()),
+               static_cast<int>(level.solution.moves.size()),
+               {},
+               level.trap};
+  if (!level.players.empty()) {
+    for (const LevelFigures& f : level.players) p.others.push_back(f.difficulty);
+    p.others.push_back(ShownScore(level.rating.score));
+  }
+  return p;
+}
+
+std::vector<double> AgreedOf(const std::vector<GeneratedLevel>& levels) {
+  std::vector<std::vector<double>> d(Players().size());
+  for (const auto& level : levels) {
+    for (size_t p = 0; p < d.size(); ++p) {
+      d[p].push_back(p < level.players.size() ? ShownScore(level.players[p].difficulty) : 0);
+    }
+  }
+  return AgreedDifficulty(d);
+}
+
+bool BreatherHolds(const std::vector<GeneratedLevel>& levels, size_t at) {
+  if (at == 0 || at + 1 >= levels.size()) return false;
+  const GeneratedLevel& b = levels[at];
+  for (const GeneratedLevel* n : {&levels[at - 1], &levels[at + 1]}) {
+    if (!(ShownScore(b.rating.score) < ShownScore(n->rating.score))) return false;
+    for (size_t p = 0; p < b.players.size() && p < n->players.size(); ++p) {
+      const double d = ShownScore(b.players[p].difficulty);
+      if (d > 0 && !(d < ShownScore(n->players[p].difficulty))) return false;
+    }
+  }
+  return true;
 }
 
 int Colours(const Board& board) {

@@ -20,6 +20,7 @@
 #include "core/solver/board.h"
 #include "core/solver/curve.h"
 #include "core/solver/player_model.h"
+#include "core/solver/players.h"
 #include "core/solver/solver.h"
 
 namespace zorvan::solver {
@@ -32,6 +33,15 @@ struct ModePlan {
   std::vector<Board> lessons;
   // Dealt boards that the player model wins less often than this are left out.
   double min_success = 0;
+  // No level up to this number on which a weak player can be stuck within three moves.
+  int trap_free_levels = 0;
+  // The longest boards (beyond the pool's 99th percentile of par) only among the last this many
+  // levels; 0: anywhere.
+  int long_par_levels = 0;
+  // Over the last end_levels levels, breathers aside, only boards the strongest player (the last
+  // of Players()) finds at least end_difficulty hard by its screening; 0: no such rule.
+  int end_levels = 0;
+  double end_difficulty = 0;
 };
 
 struct GeneratorOptions {
@@ -42,6 +52,12 @@ struct GeneratorOptions {
   int pool = 4;          // boards dealt and rated per level wanted, at least 1
   SolveOptions solve;
   PlayerModelOptions player;
+  // The other players (players.h): every usable dealt board is screened with screen_games games
+  // per player (0: not at all, the curve then follows the model's score alone), and every chosen
+  // level gets their verdict of verdict_games games, both with players_seed.
+  int screen_games = 0;
+  int verdict_games = 200;
+  uint64_t players_seed = 1;
   CurveRules curve;
   // Called after each batch: the mode, levels kept so far, the mode's target.
   std::function<void(const std::string& mode, int kept, int target)> progress;
@@ -51,6 +67,10 @@ struct GeneratedLevel {
   Board board;
   SolveResult solution;  // proven shortest; moves index board.holders
   PlayerRating rating;
+  // The other players' figures, in the order of Players(): a screening for a pool board, the full
+  // verdict for a level; empty when not played.
+  std::vector<LevelFigures> players;
+  bool trap = false;  // CanBeStuckEarly
 };
 
 // What the curve and the reports look at of a level.
@@ -68,6 +88,9 @@ struct GeneratedMode {
   int unsolvable = 0;
   int unproven = 0;  // solved, but the shortest length was not proven within the budget
   int too_hard = 0;  // won by the player model less often than the mode's min_success
+  int traps = 0;     // usable boards on which a weak player can be stuck within three moves
+  int replaced = 0;  // breathers replaced after the players' full verdict
+  int verdicts = 0;  // boards given the full verdict
 };
 
 // Empty when the settings can be used, else which mode and field is wrong.
@@ -84,6 +107,14 @@ std::vector<GeneratedMode> Generate(const std::vector<ModePlan>& plans,
 // Solves each level that has no solution yet, then rates each solved one with the player model
 // (par: its solution's length, seed: options.seed), on options.threads threads.
 void RateLevels(std::vector<GeneratedLevel>& levels, const GeneratorOptions& options);
+
+// Per level the mean of the players' percentile ranks among `levels` (AgreedDifficulty) of their
+// difficulties to one decimal, as the players' tables show them; levels must have been played.
+std::vector<double> AgreedOf(const std::vector<GeneratedLevel>& levels);
+
+// Whether a breather at position `at` of `levels` (played, with neighbours) is easier than both
+// neighbours for every player (lower, or at 0) and by the player model's shown score.
+bool BreatherHolds(const std::vector<GeneratedLevel>& levels, size_t at);
 
 // Seconds allowed for a level whose shortest solution has `moves` moves: 30 s plus 4 s a move,
 // rounded up to a whole multiple of 5 s.

@@ -217,6 +217,42 @@ LevelFigures PlayLevel(const PlayerKind& player, const Board& board, int par, in
   return f;
 }
 
+bool CanBeStuckEarly(const Board& board) {
+  std::vector<Move> legal;
+  // Depth-first over every game of up to kEarly moves.
+  auto stuck = [&](auto& self, const Board& b, const Move* last, int moves) -> bool {
+    if (IsWon(b)) return false;
+    std::vector<Move> candidates;
+    LegalMoves(b, legal);
+    for (const Move& m : legal) {
+      if (!MovesBack(m, last)) candidates.push_back(m);
+    }
+    if (candidates.empty()) return true;
+    if (moves == kEarly) return false;
+    for (const Move& m : candidates) {
+      Board next = b;
+      Apply(next, m);
+      if (self(self, next, &m, moves + 1)) return true;
+    }
+    return false;
+  };
+  return stuck(stuck, board, nullptr, 0);
+}
+
+std::vector<double> AgreedDifficulty(const std::vector<std::vector<double>>& difficulties) {
+  if (difficulties.empty()) return {};
+  const size_t n = difficulties.front().size();
+  std::vector<double> agreed(n, 0);
+  for (const auto& d : difficulties) {
+    const std::vector<double> rank = Ranks(d);
+    for (size_t i = 0; i < n && i < rank.size(); ++i) {
+      agreed[i] += n > 1 ? 100 * (rank[i] - 1) / static_cast<double>(n - 1) : 50;
+    }
+  }
+  for (double& a : agreed) a /= static_cast<double>(difficulties.size());
+  return agreed;
+}
+
 double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b) {
   const size_t n = std::min(a.size(), b.size());
   if (n < 2) return 0;

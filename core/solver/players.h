@@ -58,6 +58,19 @@ struct LevelFigures {
 LevelFigures PlayLevel(const PlayerKind& player, const Board& board, int par, int games,
                        uint64_t seed);
 
+// Whether some game of the weak player can end stuck within three moves: some sequence of at most
+// three legal moves, none moving a ball straight back, leaves a board that is not won and has no
+// such move left. Every such move has a chance with the weak player, so a board for which this is
+// false never traps it early, whatever the seed.
+bool CanBeStuckEarly(const Board& board);
+
+// The difficulty several players agree on, per level: each player's difficulty turned into its
+// percentile rank among the given levels (0 the easiest, 100 the hardest, tied levels sharing
+// their mean rank), and those ranks averaged. A rank puts every player on one scale, so no player
+// weighs more for having a wider spread of difficulties (the weak player's runs from 10 to 95 where
+// beam8's stays near 0). `difficulties[p][i]` is player p's difficulty of level i.
+std::vector<double> AgreedDifficulty(const std::vector<std::vector<double>>& difficulties);
+
 // Spearman's rank correlation of two equally long series (tied values share their mean rank);
 // 0 when either has fewer than two values or does not vary.
 double RankCorrelation(const std::vector<double>& a, const std::vector<double>& b);

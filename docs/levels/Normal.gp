@@ -20,7 +20,7 @@ set yrange [0:*]
 plot data using 1:2 with lines lw 1 lc rgb "#c0392b" title "score", \
      data using 1:2 every 10::9 with points pt 7 ps 0.5 lc rgb "#1f618d" title "breathers (every 10th level)"
 set ylabel "par (moves)"
-set yrange [0:37]
+set yrange [0:38]
 plot data using 1:7 with points pt 7 ps 0.3 lc rgb "#7d3c98" notitle
 set ylabel "colours"
 set yrange [0:11]

@@ -72,4 +72,51 @@ TEST(Curve, OrdersAPoolSoThatEveryRuleHolds) {
   EXPECT_TRUE(OrderCurve(pool, 0, {}, rules).empty());
 }
 
+// The rules the other players bring: each breather lower by every other measure too (or at 0), no
+// trap among the first levels, no run of one shape over the cap, the longest boards only at the
+// end, and the strongest player's measure at least end_least over the last levels.
+TEST(Curve, KeepsThePlayersRules) {
+  Random random(43);
+  std::printf("seed 43\n");
+  std::vector<CurvePoint> pool;
+  for (int i = 0; i < 4000; ++i) {
+    const int colours = random.Between(3, 6);
+    const int empty = random.Between(2, 3);
+    const double score = colours * 10 + (3 - empty) * 6 + random.Below(1500) / 100.0;
+    CurvePoint p{score, colours, colours + empty, colours * 3 + random.Below(9)};
+    p.others = {score + random.Below(600) / 100.0, random.Below(3) == 0 ? 0.0 : score / 4,
+                random.Below(4000) / 100.0};
+    p.trap = random.Below(4) == 0;
+    pool.push_back(p);
+  }
+  CurveRules rules;
+  rules.max_shape_run = 25;
+  rules.trap_free_levels = 150;
+  rules.long_par = 22;
+  rules.long_par_levels = 40;
+  rules.end_levels = 40;
+  rules.end_measure = 2;
+  rules.end_least = 10;
+  const size_t count = 300;
+  const std::vector<CurvePoint> levels = InOrder(pool, OrderCurve(pool, count, {}, rules));
+  ASSERT_EQ(levels.size(), count);
+  const CurveFigures f = MeasureCurve(levels, rules);
+  curve_checks::ExpectTheRulesHold("300 of 4000, the players' rules", f);
+  EXPECT_LE(f.longest_shape_run, rules.max_shape_run);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t no = i + 1;
+    const CurvePoint& p = levels[i];
+    EXPECT_FALSE(no <= 150 && p.trap) << "level " << no;
+    EXPECT_FALSE(p.par > rules.long_par && no + 40 <= count) << "level " << no;
+    const bool breather = no % 10 == 0 && no < count;
+    EXPECT_FALSE(no + 40 > count && !breather && p.others[2] < 10) << "level " << no;
+    if (!breather) continue;
+    for (size_t j = 0; j < p.others.size(); ++j) {
+      if (p.others[j] == 0) continue;
+      EXPECT_LT(p.others[j], levels[i - 1].others[j] - rules.breather_margin) << no << " " << j;
+      EXPECT_LT(p.others[j], levels[i + 1].others[j] - rules.breather_margin) << no << " " << j;
+    }
+  }
+}
+
 }  // namespace

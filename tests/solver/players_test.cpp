@@ -111,6 +111,54 @@ TEST(Players, StuckWhenNoMoveIsLeft) {
   EXPECT_FALSE(g.stuck);
 }
 
+// Whether a weak player can be stuck within three moves is decided over every such game: the
+// boards where some game is stuck early say yes, and no seeded game is stuck early on the others.
+TEST(Players, CanBeStuckEarlyOverEveryShortGame) {
+  struct Case {
+    const char* name;
+    Board board;
+    bool want;
+  } cases[] = {
+      {"stuck at once", {2, {{0, 1}, {1, 0}}}, true},
+      {"stuck after the only move", {2, {{0, 1}, {1}, {0, 2}}}, true},
+      {"won in one move", {4, {{1, 1, 1}, {0, 0, 0, 0}, {1}, {}}}, false},
+      {"two empty holders", {4, {{0, 1, 0, 1}, {1, 0, 1, 0}, {}, {}}}, false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(CheckBoard(c.board), "") << c.name;
+    EXPECT_EQ(CanBeStuckEarly(c.board), c.want) << c.name;
+    if (!c.want) {
+      EXPECT_EQ(PlayLevel(Players().front(), c.board, 1, 200, kSeed).stuck_early, 0) << c.name;
+    }
+  }
+  for (const Level& level : FixedLevels()) {
+    if (PlayLevel(Players().front(), level.board, level.par, 200, kSeed).stuck_early > 0) {
+      EXPECT_TRUE(CanBeStuckEarly(level.board));
+    }
+  }
+}
+
+// Each player's difficulty becomes a percentile rank, so a player with a wide spread weighs no
+// more than one with a narrow one; ties share their mean rank.
+TEST(Players, AgreedDifficultyAveragesPercentileRanks) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<double>> d;
+    std::vector<double> want;
+  } cases[] = {
+      {"one player", {{5, 1, 3}}, {100, 0, 50}},
+      {"wide and narrow spread weigh alike", {{90, 10, 50}, {0.1, 0.3, 0.2}}, {50, 50, 50}},
+      {"ties", {{0, 0, 0, 7}}, {100.0 / 3, 100.0 / 3, 100.0 / 3, 100}},
+      {"one level", {{4}, {9}}, {50}},
+      {"no levels", {{}, {}}, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> got = AgreedDifficulty(c.d);
+    ASSERT_EQ(got.size(), c.want.size()) << c.name;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.want[i], 1e-9) << c.name;
+  }
+}
+
 TEST(Players, RankCorrelation) {
   struct Case {
     const char* name;

@@ -1,7 +1,7 @@
 // Every shipped level is valid, unique, not won, and solved by its stored shortest solution,
-// replayed with the independent rule checker (cheap enough for the sanitizer build); each mode's
-// stored difficulty scores keep the curve's rules, and a sample of them is what the player model
-// gives again.
+// replayed with the independent rule checker (cheap enough for the sanitizer build); each mode
+// keeps the curve's rules by the players' agreed difficulty, and a sample of the stored scores is
+// what the player model gives again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,20 +123,42 @@ int ColoursOf(const rule_checker::Holders& holders) {
   return colours;
 }
 
-// The score rises with a breather at every tenth level, colours and holders change by one at
-// most and rise through the mode, no score holds for more than ten levels, no level stands far
-// above the ten before it, and par climbs gently over the first twenty levels.
+// One column of the players' table of a mode (docs/levels/players), in level order.
+std::vector<double> PlayersColumn(const std::string& mode, const std::string& name) {
+  std::ifstream in(std::string(ZORVAN_SOURCE_DIR) + "/docs/levels/players/" + mode + ".tsv");
+  EXPECT_TRUE(in) << mode;
+  std::string line, cell;
+  std::getline(in, line);
+  std::istringstream head(line);
+  size_t column = 0;
+  while (std::getline(head, cell, '\t') && cell != name) ++column;
+  std::vector<double> values;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    for (size_t c = 0; std::getline(row, cell, '\t'); ++c) {
+      if (c == column) values.push_back(std::stod(cell));
+    }
+  }
+  return values;
+}
+
+// The players' agreed difficulty rises with a breather at every tenth level, colours and holders
+// change by one at most and rise through the mode, no difficulty holds for more than ten levels,
+// no level stands far above the ten before it, and par climbs gently over the first twenty
+// levels.
 TEST_P(ShippedLevelFiles, KeepTheDifficultyCurvesRules) {
   const std::string mode = GetParam();
   const Json levels = ReadJson(mode + ".json").at("levels");
   const Json solutions = ReadJson(mode + ".solutions.json").at("levels");
+  const std::vector<double> agreed = PlayersColumn(mode, "agreed");
+  ASSERT_EQ(agreed.size(), levels.size());
   std::vector<zorvan::solver::CurvePoint> points;
   std::map<int, int> by_empty;
   for (size_t i = 0; i < levels.size(); ++i) {
     const auto holders = HoldersOf(levels[i]);
     const int colours = ColoursOf(holders);
-    points.push_back({solutions[i].at("score").get<double>(), colours,
-                      static_cast<int>(holders.size()), solutions[i].at("length").get<int>()});
+    points.push_back({agreed[i], colours, static_cast<int>(holders.size()),
+                      solutions[i].at("length").get<int>()});
     ++by_empty[static_cast<int>(holders.size()) - colours];
   }
   const zorvan::solver::CurveRules rules;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/Zorvan_PrefManager.h"
+#include "core/solver/solver.h"
 #include "platform/base/reduce_motion.h"
 #include "platform/world/animator.h"
 #include "support/screens_fixture.h"
@@ -79,7 +81,23 @@ TEST_F(GameScreensTest, TheCompletePanelShowsTheStarsMovesAndCoinsOfTheWin) {
     std::string moves, coins, headline;
     int stars;
   };
-  // Easy level 10 has par 8 and two empty holders, 3 and 4.
+  // An Easy level of par 8 whose empty holders are 3 and 4, on which parking holder 0's top ball
+  // in holder 3 starts a shortest solution (so a detour of 2k moves costs k moves), found by
+  // its shape so that the cases below hold whatever level number it has.
+  int no = 0;
+  for (int n = 1; n <= 1000 && no == 0; ++n) {
+    zorvan::solver::Board board{4, {}};
+    for (const auto& column : CatalogueLevel(GameMode::Easy, n).map)
+      board.holders.push_back(column.values);
+    if (board.holders.size() != 5 || board.holders[0].empty() || !board.holders[3].empty() ||
+        !board.holders[4].empty() || zorvan::solver::Solve(board).moves.size() != 8) {
+      continue;
+    }
+    zorvan::solver::Apply(board, {0, 3});
+    if (zorvan::solver::Solve(board).moves.size() == 7) no = n;
+  }
+  ASSERT_NE(no, 0) << "no Easy level of that shape";
+  std::printf("Easy level %d\n", no);
   const std::vector<Case> cases = {
       {"three stars", 0, 0, false, "Moves 8 \u00b7 Par 8", "+10 coins", "Perfect!", 3},
       {"two stars", 2, 0, false, "Moves 9 \u00b7 Par 8", "+6 coins", "Well played", 2},
@@ -100,9 +118,9 @@ TEST_F(GameScreensTest, TheCompletePanelShowsTheStarsMovesAndCoinsOfTheWin) {
     SCOPED_TRACE(c.name);
     engine::Prefs().DeleteAll();
     PrefKeys::WriteFlag(PrefKeys::IS_FIRST_TIME, false);
-    Zorvan_PrefManager::SetInt(PrefKeys::LevelStarsKey("Easy", 10), c.best);
+    Zorvan_PrefManager::SetInt(PrefKeys::LevelStarsKey("Easy", no), c.best);
     engine::SetReduceMotion(c.reduceMotion);
-    OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, 10));
+    OpenGame(GameMode::Easy, CatalogueLevel(GameMode::Easy, no));
     ASSERT_EQ(Level().Par(), 8);
     for (int i = 0; i < c.detour; ++i) {
       autoplay::TapHolder(Level(), i == 0 ? 0 : 3 + (i + 1) % 2);
