@@ -60,6 +60,14 @@ std::string LevelStarsKey(std::string_view modeName, int no);
 std::string LevelMovesKey(std::string_view modeName, int no);
 inline constexpr int32_t MAX_STARS = 3;
 
+// Per day of the daily puzzle, built from the date's text ("2027-01-31"): how it was won (0 not
+// yet, 1 won on a later day, 2 won on its own day; the best of them is kept) and the best stars
+// earned, under "Daily_{0}_Won" and "Daily_{0}_Stars".
+std::string DailyWonKey(std::string_view dateText);
+std::string DailyStarsKey(std::string_view dateText);
+inline constexpr int32_t DAILY_WON_LATE = 1;
+inline constexpr int32_t DAILY_WON_ON_ITS_DAY = 2;
+
 // The stored integer under `name` (`def` while absent) within [min, max]: a value outside is
 // read as the nearest end, and one warning line per key and value says so.
 int32_t ReadInRange(std::string_view name, int32_t def, int32_t min, int32_t max);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/levels/LevelData.h"
+#include "core/solver/daily.h"
 
 class Zorvan_PlayerState {
  public:
@@ -32,7 +33,26 @@ class Zorvan_PlayerState {
   // The stored moves of a level as their text, "" while none (see Zorvan_LevelManager).
   static std::string StoredMoves(GameMode mode, int no);
 
+  // A day of the daily puzzle as stored: won or not, won on its own day, its best stars.
+  struct DailyDay {
+    bool won = false;
+    bool onItsDay = false;
+    int stars = 0;  // 0 to PrefKeys::MAX_STARS
+  };
+  static DailyDay Daily(const zorvan::solver::CalendarDate& date);
+  // Days in a row, each won on its own day, ending `today`, or yesterday while today is not won
+  // on its day; read as stored, whatever the dates of the stored days (a clock set back shows
+  // the days as they were stored). Counts at most MAX_DAILY_STREAK days.
+  static int DailyStreak(const zorvan::solver::CalendarDate& today);
+  static constexpr int MAX_DAILY_STREAK = 100000;
+
   // --- one player action each ---
+
+  // The daily puzzle of `date` won with `stars` on the device's day `today`: won on its day when
+  // the two are the same date; the better of the stored and the new (its day and stars), both in
+  // one batch. False when the store refuses (one error line; nothing of the win is stored).
+  static bool WinDaily(const zorvan::solver::CalendarDate& date,
+                       const zorvan::solver::CalendarDate& today, int stars);
 
   // Level `no` completed: stored as the mode's progress when it is at or past the next level to
   // play, and that level exists. A store that refuses reaches the caller.
