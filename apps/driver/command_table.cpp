@@ -123,6 +123,18 @@ const std::vector<Command>& Driver::Commands() {
        {"NAME VALUE"},
        "a setting as the settings panel sets it",
        [](Driver& d, const std::string& rest) { return d.Setting(rest); }},
+      // "ok 2027-01-01 par 18 score 4.1 acfb|bbdf|...": the day's board as its text (holders by
+      // '|', balls from 'a', bottom first), its shortest solution's length and the player
+      // model's score; the board is made as the game makes it, against the catalogue.
+      {"daily",
+       {"DATE", "today"},
+       "the daily puzzle's board of DATE (2027-01-31) or of today; runs no frame",
+       [](Driver& d, const std::string& rest) { return d.Daily(rest); }},
+      // The game's today from now on: a fixed date, or the device's local calendar again.
+      {"date",
+       {"DATE", "device"},
+       "set the device's date (2027-01-31), or the real calendar again",
+       [](Driver& d, const std::string& rest) { return d.DeviceDate(rest); }},
       {"quit",
        {},
        "end",

@@ -194,6 +194,14 @@ std::string BoardText(const Board& board) {
   return text;
 }
 
+std::string DailyText(const DailyPuzzle& puzzle) {
+  // Tenths as whole numbers: the same digits with every standard library.
+  const auto tenths = static_cast<long long>(std::llround(ShownScore(puzzle.rating.score) * 10));
+  return DateText(puzzle.date) + " par " + std::to_string(puzzle.Par()) + " score " +
+         std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " +
+         BoardText(puzzle.board);
+}
+
 DailyPuzzle MakeDailyPuzzle(const CalendarDate& date, const std::vector<Board>& catalogue) {
   if (!IsValidDate(date)) {
     throw std::invalid_argument("no such date: " + std::to_string(date.year) + "-" +

@@ -65,6 +65,10 @@ DailyPuzzle MakeDailyPuzzle(const CalendarDate& date, const std::vector<Board>& 
 // renamed in some consistent way.
 bool SameGame(const Board& a, const Board& b);
 
+// The day as one line: "2027-01-01 par 18 score 4.1 acfb|bbdf|fade|eecc|bcfd|daae||" (the
+// score as shown, one decimal).
+std::string DailyText(const DailyPuzzle& puzzle);
+
 // The board as one line: holders separated by '|', each ball a letter from 'a' (bottom first),
 // "aabc|bbca|...||".
 std::string BoardText(const Board& board);

@@ -39,14 +39,6 @@ std::vector<Board> Catalogue() {
   return boards;
 }
 
-// One line of the stored boards.
-std::string Line(const DailyPuzzle& p) {
-  char score[16];
-  std::snprintf(score, sizeof score, "%.1f", ShownScore(p.rating.score));
-  return DateText(p.date) + " par " + std::to_string(p.Par()) + " score " + score + " " +
-         BoardText(p.board);
-}
-
 TEST(DailyDate, DayNumbersAndTexts) {
   const struct {
     CalendarDate date;
@@ -114,7 +106,7 @@ TEST(DailyPuzzle, AYearOfDaysProvenNewAndAsStored) {
     EXPECT_TRUE(rule_checker::Won(holders)) << where;
     for (const Board& b : catalogue) ASSERT_FALSE(SameGame(p.board, b)) << where;
     EXPECT_TRUE(seen.insert(CanonicalKey(p.board)).second) << where << " repeats a day before";
-    lines.push_back(Line(p));
+    lines.push_back(DailyText(p));
   }
   if (const char* write = std::getenv("ZORVAN_WRITE_DAILY_BOARDS"); write && *write) {
     std::ofstream out(kGolden, std::ios::trunc);
