@@ -10,6 +10,7 @@
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/prefs/PrefKeys.h"
+#include "core/prefs/Zorvan_PlayerState.h"
 #include "core/timer/TimeManager.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
@@ -131,7 +132,15 @@ std::string Driver::State() {
     board["rects"] = std::move(rects);
     board["moves"] = model.Moves().size();
     board["par"] = level->Par();
-    board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);
+    if (const auto& outside = level->Outside()) {
+      board["outside"] = {{"kind", outside->kind},
+                          {"key", outside->key},
+                          {"title", outside->title},
+                          {"best", Zorvan_PlayerState::BestMoves(*outside)}};
+      board["stars"] = Zorvan_PlayerState::Stars(*outside);
+    } else {
+      board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);
+    }
     board["extraHolder"] = model.HasExtraHolder();
     // What the win earned, as the level-complete card shows it; null before the win.
     if (const auto& won = level->Won()) {

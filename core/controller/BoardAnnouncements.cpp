@@ -28,6 +28,7 @@ void BoardAnnouncements::Check() {
   CheckOne(refused, "refused");
   CheckOne(undone, "undone");
   CheckOne(won, "won");
+  CheckOne(wonBoard, "wonBoard");
 }
 
 void BoardAnnouncements::Say(const std::string& pattern, int first, int second) {

@@ -8,10 +8,11 @@
 #include <string_view>
 
 struct BoardAnnouncements {
-  std::string moved;    // a ball moved
-  std::string refused;  // a drop refused: the selection passes to the tube tapped
-  std::string undone;   // a move taken back: the ball moved back
-  std::string won;      // the level won
+  std::string moved;     // a ball moved
+  std::string refused;   // a drop refused: the selection passes to the tube tapped
+  std::string undone;    // a move taken back: the ball moved back
+  std::string won;       // the level won
+  std::string wonBoard;  // a board from outside the catalogue won
 
   template <class V>
   void Visit(V& v) {
@@ -19,6 +20,7 @@ struct BoardAnnouncements {
     v("refused", refused);
     v("undone", undone);
     v("won", won);
+    v("wonBoard", wonBoard);
   }
 
   // Each text whose slots do not read (a stray brace, a slot past {1}) is one error line naming

@@ -34,10 +34,11 @@ void Zorvan_LevelManager::OnCreate() {
   _announce.Check();
   _gameMode = MyGame::Zorvan_GameManager::LoadGameData.GameMode;
   _level = MyGame::Zorvan_GameManager::LoadGameData.Level;
+  _outside = MyGame::Zorvan_GameManager::LoadGameData.Outside;
   numRows = static_cast<int32_t>(_level.map.size());
   _sceneColumns = numColumns;
   LoadLevel();
-  _storedPar = Zorvan_ResourceManager::GetPar(_gameMode, _level);
+  _storedPar = _outside ? _outside->par : Zorvan_ResourceManager::GetPar(_gameMode, _level);
   ReplayStoredMoves();
   _currentState = State::Playing;
   RestartAnalysis();
@@ -229,7 +230,7 @@ void Zorvan_LevelManager::OnClickUndo() {
 void Zorvan_LevelManager::OverTheGame() {
   if (_currentState != State::Playing) return;
   PlayClipIfCan(_winClip, 0.25f);
-  BoardAnnouncements::Say(_announce.won, _level.no);
+  BoardAnnouncements::Say(_outside ? _announce.wonBoard : _announce.won, _level.no);
   _currentState = State::Over;
   TimeManager::Timeover = true;
   // Stored now, so that leaving during the fly-away keeps the win.
@@ -276,6 +277,11 @@ float Zorvan_LevelManager::GlideDistance(float x, bool right, float viewLeft, fl
 void Zorvan_LevelManager::StoreCompletion() {
   // The completion, its stars, its coins and the moves forgotten land together, or none of them.
   WinResult won{StarsFor(Par(), Moves()), Moves(), Par(), 0};
+  if (_outside) {
+    Zorvan_PlayerState::Win(*_outside, won.stars, won.moves);
+    _won = won;
+    return;
+  }
   won.coins = Zorvan_PlayerState::Win(
       _gameMode, _level.no, static_cast<int>(Zorvan_ResourceManager::GetLevels(_gameMode).size()),
       won.stars, WinCoins ? WinCoins() : Zorvan_PlayerState::StarCoins{});

@@ -63,6 +63,10 @@ class Zorvan_LevelManager : public engine::Component {
 
   ::GameMode GameMode() const { return _gameMode; }
   const ::Level& Level() const { return _level; }
+  // The board from outside the catalogue being played, or nothing for a catalogue level.
+  const std::optional<OutsideBoard>& Outside() const { return _outside; }
+  // What opens this board afresh (a restart): its mode, level and outside board.
+  ::LoadGameData Data() const { return {_gameMode, _level, _outside}; }
   State CurrentState() const { return _currentState; }
   const std::vector<engine::Ref<Zorvan_Holder>>& Holders() const { return _holders; }
   // The board and its history: the one record of both.
@@ -82,7 +86,8 @@ class Zorvan_LevelManager : public engine::Component {
 
   // Moves on the board now: each move counts one, each undo takes one back.
   int Moves() const { return static_cast<int>(_model.Moves().size()); }
-  // The level's par: its stored shortest length; 0 for a level the catalogue does not have.
+  // The level's par: its stored shortest length (an outside board's proven one); 0 for a level
+  // the catalogue does not have.
   int Par() const { return _storedPar; }
   // Stars a win in `moves` earns against `par`: 3 at par or fewer, 2 within par + 25 %, else 1;
   // 0 without a par.
@@ -198,6 +203,7 @@ class Zorvan_LevelManager : public engine::Component {
   BoardAnnouncements _announce;  // what a move, a refusal, an undo and the win say
   ::GameMode _gameMode = ::GameMode::Easy;
   ::Level _level;
+  std::optional<OutsideBoard> _outside;
   std::vector<engine::Ref<Zorvan_Holder>> _holders;
   zorvan::solver::BoardModel _model;  // what the holders show
   UndoStack _undoStack{_model, _holders};

@@ -165,7 +165,8 @@ void Zorvan_LevelManager::PlaceHolders(bool animate) {
 // --- stored moves ---
 
 std::string Zorvan_LevelManager::MovesKey() const {
-  return PrefKeys::LevelMovesKey(GameModeName(_gameMode), _level.no);
+  return _outside ? PrefKeys::OutsideMovesKey(_outside->kind, _outside->key)
+                  : PrefKeys::LevelMovesKey(GameModeName(_gameMode), _level.no);
 }
 
 void Zorvan_LevelManager::BoardChanged() {
@@ -179,18 +180,25 @@ void Zorvan_LevelManager::StoreMoves() const {
     ForgetStoredMoves();
     return;
   }
-  Zorvan_PlayerState::StoreMoves(_gameMode, _level.no, _model.Encode());
+  if (_outside)
+    Zorvan_PlayerState::StoreMoves(*_outside, _model.Encode());
+  else
+    Zorvan_PlayerState::StoreMoves(_gameMode, _level.no, _model.Encode());
 }
 
 void Zorvan_LevelManager::ForgetStoredMoves() const {
-  Zorvan_PlayerState::ForgetMoves(_gameMode, _level.no);
+  if (_outside)
+    Zorvan_PlayerState::ForgetMoves(*_outside);
+  else
+    Zorvan_PlayerState::ForgetMoves(_gameMode, _level.no);
 }
 
 void Zorvan_LevelManager::ReplayStoredMoves() {
   const std::string key = MovesKey();
   std::string text;
   try {
-    text = Zorvan_PlayerState::StoredMoves(_gameMode, _level.no);
+    text = _outside ? Zorvan_PlayerState::StoredMoves(*_outside)
+                    : Zorvan_PlayerState::StoredMoves(_gameMode, _level.no);
   } catch (const std::exception& e) {
     engine::LogError("cannot read the stored moves under " + key + ": " + e.what());
     return;
@@ -200,9 +208,11 @@ void Zorvan_LevelManager::ReplayStoredMoves() {
   std::string why;
   auto stored = zorvan::solver::BoardModel::Decode(_model.Current(), text, why);
   if (!stored) {
-    engine::LogWarning(std::string(GameModeName(_gameMode)) + " level " +
-                       std::to_string(_level.no) + ": the stored moves under " + key +
-                       " do not replay (" + why + "); the level starts afresh");
+    const std::string what =
+        _outside ? "the board " + _outside->kind + " " + _outside->key
+                 : std::string(GameModeName(_gameMode)) + " level " + std::to_string(_level.no);
+    engine::LogWarning(what + ": the stored moves under " + key + " do not replay (" + why +
+                       "); the level starts afresh");
     ForgetStoredMoves();
     return;
   }

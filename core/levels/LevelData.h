@@ -19,6 +19,7 @@
 // A mode plays its levels up to the first one that breaks a rule; that one and every level after
 // it are left out, since a level can only be reached through the ones before it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,8 +91,20 @@ inline constexpr size_t MAX_LEVEL_ERRORS = 10;
 // every file with a problem, goes through the general JSON reader, which names each place.
 LevelFile ReadLevelFile(std::string_view text, const std::string& file, const LevelLimits& limits);
 
-// The mode and level chosen in the menu, carried into the game scene.
+// A board played from outside the catalogue (a shared code, the daily puzzle, one's own board):
+// what names it in the store and on screen, and its proven par. Its board is the Level's map
+// (the Level's number is 0). See core/game/OutsideBoards.h for how one is opened.
+struct OutsideBoard {
+  std::string kind;   // the family of its stored keys: "Code", "Daily", "Own"
+  std::string key;    // names the board within its kind: 1 to 64 of A-Z a-z 0-9 - _
+  std::string title;  // the top bar's text in place of "Level N"
+  int32_t par = 0;    // its proven shortest solution's length, at least 1
+};
+
+// The mode and level chosen in the menu, carried into the game scene; `Outside` is set for a
+// board that is not the catalogue's (the mode then only picks the scene's looks and times).
 struct LoadGameData {
   ::GameMode GameMode = ::GameMode::Easy;
   ::Level Level;
+  std::optional<OutsideBoard> Outside;
 };

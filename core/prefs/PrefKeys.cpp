@@ -33,6 +33,18 @@ std::string LevelMovesKey(std::string_view modeName, int no) {
   return std::string(modeName) + "_Level_" + std::to_string(no) + "_Moves";
 }
 
+std::string OutsideStarsKey(std::string_view kind, std::string_view key) {
+  return std::string(kind) + "_Board_" + std::string(key) + "_Stars";
+}
+
+std::string OutsideBestKey(std::string_view kind, std::string_view key) {
+  return std::string(kind) + "_Board_" + std::string(key) + "_Best";
+}
+
+std::string OutsideMovesKey(std::string_view kind, std::string_view key) {
+  return std::string(kind) + "_Board_" + std::string(key) + "_Moves";
+}
+
 namespace {
 // The keys and values already warned about in this run.
 struct OutOfRangeWarnings {

@@ -68,6 +68,14 @@ std::string DailyStarsKey(std::string_view dateText);
 inline constexpr int32_t DAILY_WON_LATE = 1;
 inline constexpr int32_t DAILY_WON_ON_ITS_DAY = 2;
 
+// Per board from outside the catalogue (see OutsideBoard), built from its kind and key: the best
+// stars, the fewest moves of a win (0 while none) and the moves of the board left half-played,
+// under "{kind}_Board_{key}_Stars", "{kind}_Board_{key}_Best" and "{kind}_Board_{key}_Moves".
+// No catalogue key has "_Board_" in it, so the two never meet.
+std::string OutsideStarsKey(std::string_view kind, std::string_view key);
+std::string OutsideBestKey(std::string_view kind, std::string_view key);
+std::string OutsideMovesKey(std::string_view kind, std::string_view key);
+
 // The stored integer under `name` (`def` while absent) within [min, max]: a value outside is
 // read as the nearest end, and one warning line per key and value says so.
 int32_t ReadInRange(std::string_view name, int32_t def, int32_t min, int32_t max);

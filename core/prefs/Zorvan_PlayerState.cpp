@@ -22,9 +22,34 @@ void WriteCompletion(GameMode mode, int no, int modeLevels) {
   if (no >= next) Zorvan_PrefManager::SetInt(PrefKeys::LevelCompleteKey(GameModeName(mode)), no);
 }
 
-void DeleteMoves(GameMode mode, int no) {
-  const std::string key = PrefKeys::LevelMovesKey(GameModeName(mode), no);
+void DeleteKey(const std::string& key) {
   if (engine::Prefs().Has(key)) engine::Prefs().Delete(key);
+}
+
+void DeleteMoves(GameMode mode, int no) {
+  DeleteKey(PrefKeys::LevelMovesKey(GameModeName(mode), no));
+}
+
+std::string BoardName(const OutsideBoard& board) {
+  return "the board " + board.kind + " " + board.key;
+}
+
+// The stored moves of a level or board under `key`; `name` says which in an error line.
+void StoreMovesUnder(const std::string& key, const std::string& text, const std::string& name) {
+  try {
+    Zorvan_PrefManager::SetString(key, text);
+  } catch (const std::exception& e) {
+    // The level plays on; only bringing it back after leaving is lost.
+    engine::LogError("cannot store the moves of " + name + ": " + e.what());
+  }
+}
+
+void ForgetMovesUnder(const std::string& key, const std::string& name) {
+  try {
+    DeleteKey(key);
+  } catch (const std::exception& e) {
+    engine::LogError("cannot forget the stored moves of " + name + ": " + e.what());
+  }
 }
 
 int PayFor(const Zorvan_PlayerState::StarCoins& pay, int stars) {
@@ -145,18 +170,48 @@ void Zorvan_PlayerState::ChooseBallLook(int look) {
 }
 
 void Zorvan_PlayerState::StoreMoves(GameMode mode, int no, const std::string& text) {
-  try {
-    Zorvan_PrefManager::SetString(PrefKeys::LevelMovesKey(GameModeName(mode), no), text);
-  } catch (const std::exception& e) {
-    // The level plays on; only bringing it back after leaving is lost.
-    engine::LogError("cannot store the moves of " + LevelName(mode, no) + ": " + e.what());
-  }
+  StoreMovesUnder(PrefKeys::LevelMovesKey(GameModeName(mode), no), text, LevelName(mode, no));
 }
 
 void Zorvan_PlayerState::ForgetMoves(GameMode mode, int no) {
+  ForgetMovesUnder(PrefKeys::LevelMovesKey(GameModeName(mode), no), LevelName(mode, no));
+}
+
+int Zorvan_PlayerState::Stars(const OutsideBoard& board) {
+  return PrefKeys::ReadInRange(PrefKeys::OutsideStarsKey(board.kind, board.key), 0, 0,
+                               PrefKeys::MAX_STARS);
+}
+
+int Zorvan_PlayerState::BestMoves(const OutsideBoard& board) {
+  return PrefKeys::ReadInRange(PrefKeys::OutsideBestKey(board.kind, board.key), 0, 0,
+                               PrefKeys::INT_MAX_VALUE);
+}
+
+std::string Zorvan_PlayerState::StoredMoves(const OutsideBoard& board) {
+  return Zorvan_PrefManager::GetString(PrefKeys::OutsideMovesKey(board.kind, board.key), "");
+}
+
+bool Zorvan_PlayerState::Win(const OutsideBoard& board, int stars, int moves) {
   try {
-    DeleteMoves(mode, no);
+    engine::PrefBatch batch(engine::Prefs());
+    DeleteKey(PrefKeys::OutsideMovesKey(board.kind, board.key));
+    if (stars > Stars(board))
+      Zorvan_PrefManager::SetInt(PrefKeys::OutsideStarsKey(board.kind, board.key), stars);
+    const int best = BestMoves(board);
+    if (moves > 0 && (best == 0 || moves < best))
+      Zorvan_PrefManager::SetInt(PrefKeys::OutsideBestKey(board.kind, board.key), moves);
+    batch.Commit();
+    return true;
   } catch (const std::exception& e) {
-    engine::LogError("cannot forget the stored moves of " + LevelName(mode, no) + ": " + e.what());
+    engine::LogError("cannot store the completion of " + BoardName(board) + ": " + e.what());
+    return false;
   }
+}
+
+void Zorvan_PlayerState::StoreMoves(const OutsideBoard& board, const std::string& text) {
+  StoreMovesUnder(PrefKeys::OutsideMovesKey(board.kind, board.key), text, BoardName(board));
+}
+
+void Zorvan_PlayerState::ForgetMoves(const OutsideBoard& board) {
+  ForgetMovesUnder(PrefKeys::OutsideMovesKey(board.kind, board.key), BoardName(board));
 }

@@ -78,4 +78,20 @@ class Zorvan_PlayerState {
   // the win. A store that refuses loses only bringing the level back, which one line says.
   static void StoreMoves(GameMode mode, int no, const std::string& text);
   static void ForgetMoves(GameMode mode, int no);
+
+  // --- a board from outside the catalogue, by its kind and key (the catalogue's keys and the
+  // modes' progress are never touched) ---
+
+  // The best stars earned on it (0 while none), 0 to PrefKeys::MAX_STARS.
+  static int Stars(const OutsideBoard& board);
+  // The fewest moves of a win on it (0 while none).
+  static int BestMoves(const OutsideBoard& board);
+  static std::string StoredMoves(const OutsideBoard& board);
+  // A won outside board: its stars when better, its moves when fewer than the stored best, its
+  // stored moves forgotten, all in one batch. It pays no coins: anyone can make a board, so a
+  // board from outside would be coins without end. Returns false when the store refuses (then
+  // nothing of the win is stored, which one error line says).
+  static bool Win(const OutsideBoard& board, int stars, int moves);
+  static void StoreMoves(const OutsideBoard& board, const std::string& text);
+  static void ForgetMoves(const OutsideBoard& board);
 };

@@ -39,6 +39,7 @@ void TimeManager::Visit(engine::FieldVisitor& v) {
   v("_levelTimeAsset", _levelTimeAsset);
   v("_timerIcon", _timerIcon);
   v("_warningSeconds", engine::InRange(_warningSeconds, 0, 3600));
+  v("_outsideBoardTime", engine::InRange(_outsideBoardTime, 1, 86400));
   v("_warningColor", _warningColor);
   v("_tickClip", _tickClip);
   v("_timeUpClip", _timeUpClip);
@@ -86,7 +87,9 @@ void TimeManager::OnStart() {
   ReadLevelTimes();
   const auto* level = Zorvan_LevelManager::Instance();
   const int no = level != nullptr ? level->Level().no : 0;
-  if (no >= 0 && static_cast<size_t>(no) < LevelTime.size()) {
+  if (level != nullptr && level->Outside()) {
+    currentTime = static_cast<float>(_outsideBoardTime);
+  } else if (no >= 0 && static_cast<size_t>(no) < LevelTime.size()) {
     currentTime = LevelTime[static_cast<size_t>(no)];
   } else {
     const std::string file = _levelTimeAsset ? _levelTimeAsset->Path() : "the scene's LevelTime";

@@ -81,6 +81,8 @@ class TimeManager : public engine::Component {
   bool _timerOn = true;
   // The last seconds: how many, the digits' colour then, a tick as each begins, the time-out.
   int32_t _warningSeconds = 10;
+  // Seconds allowed for a board from outside the catalogue (set in the scene).
+  int32_t _outsideBoardTime = 300;
   engine::Color _warningColor{1.0f, 0.42f, 0.29f, 1};
   std::shared_ptr<const engine::AudioClip> _tickClip;
   std::shared_ptr<const engine::AudioClip> _timeUpClip;

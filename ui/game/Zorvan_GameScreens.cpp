@@ -121,11 +121,17 @@ void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
   v("_hintBtn", _hintBtn);
   v("_boosterBtn", _boosterBtn);
   v("_movesTxt", _movesTxt);
+  v("_skipBtn", _skipBtn);
 }
 
 void Zorvan_GamePlayPanel::OnStart() {
   const auto* level = Zorvan_LevelManager::Instance();
-  if (_lvlTxt && level != nullptr) _lvlTxt->SetText(fmt::format("Level {0}", level->Level().no));
+  if (_lvlTxt && level != nullptr) {
+    _lvlTxt->SetText(level->Outside() ? level->Outside()->title
+                                      : fmt::format("Level {0}", level->Level().no));
+  }
+  // A board from outside the catalogue has no next level to skip to.
+  if (_skipBtn && level != nullptr && level->Outside()) _skipBtn->GetObject()->SetActive(false);
   AdService::Call([](MediationHandlerZV& ad) { ad.LoadInterstitial(); });
 }
 
@@ -168,6 +174,7 @@ void Zorvan_GamePlayPanel::OnClickSkip() {
 
 void Zorvan_GamePlayPanel::skiplevel() {
   if (const auto* level = Zorvan_LevelManager::Instance()) {
+    if (level->Outside()) return;
     const GameMode mode = level->GameMode();
     Zorvan_PlayerState::Skip(mode, level->Level().no,
                              static_cast<int>(Zorvan_ResourceManager::GetLevels(mode).size()));
@@ -180,7 +187,7 @@ void Zorvan_GamePlayPanel::OnClickRestart() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (level != nullptr) {
     level->ForgetStoredMoves();  // a restart starts the level afresh
-    MyGame::Zorvan_GameManager::LoadGam2({level->GameMode(), level->Level()}, false, 1);
+    MyGame::Zorvan_GameManager::LoadGam2(level->Data(), false, 1);
   }
   ShowInterstitial();
 }
@@ -258,6 +265,11 @@ engine::Routine Zorvan_UIManager::LevelCompletedEnumerator() {
 void Zorvan_UIManager::LoadNextLevel() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (level == nullptr) return;
+  // A board from outside the catalogue leads back to the menu, where it was chosen.
+  if (level->Outside()) {
+    OpenMenu();
+    return;
+  }
   const GameMode m = level->GameMode();
   const int k = level->Level().no;
   if (!Zorvan_ResourceManager::HasLevel(m, k + 1)) {

@@ -92,6 +92,7 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
   engine::Ref<engine::Button> _hintBtn;
   engine::Ref<engine::Button> _boosterBtn;
   engine::Ref<engine::Text> _movesTxt;
+  engine::Ref<engine::Button> _skipBtn;  // hidden for a board from outside the catalogue
   int _shownMoves = -1;
   int _shownPar = -1;
   bool _noticeDue = false;  // the notice waits until no other dialog is up
