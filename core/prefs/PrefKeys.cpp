@@ -25,10 +25,6 @@ std::string DailyWonKey(std::string_view dateText) {
   return "Daily_" + std::string(dateText) + "_Won";
 }
 
-std::string DailyStarsKey(std::string_view dateText) {
-  return "Daily_" + std::string(dateText) + "_Stars";
-}
-
 std::string LevelMovesKey(std::string_view modeName, int no) {
   return std::string(modeName) + "_Level_" + std::to_string(no) + "_Moves";
 }

@@ -61,10 +61,11 @@ std::string LevelMovesKey(std::string_view modeName, int no);
 inline constexpr int32_t MAX_STARS = 3;
 
 // Per day of the daily puzzle, built from the date's text ("2027-01-31"): how it was won (0 not
-// yet, 1 won on a later day, 2 won on its own day; the best of them is kept) and the best stars
-// earned, under "Daily_{0}_Won" and "Daily_{0}_Stars".
+// yet, 1 won on a later day, 2 won on its own day; the best of them is kept), under
+// "Daily_{0}_Won". Its stars and moves are those of the outside board of kind DAILY_KIND and the
+// date's text as its key ("Daily_Board_2027-01-31_Stars").
 std::string DailyWonKey(std::string_view dateText);
-std::string DailyStarsKey(std::string_view dateText);
+inline constexpr std::string_view DAILY_KIND = "Daily";
 inline constexpr int32_t DAILY_WON_LATE = 1;
 inline constexpr int32_t DAILY_WON_ON_ITS_DAY = 2;
 

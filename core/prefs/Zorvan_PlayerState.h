@@ -33,7 +33,8 @@ class Zorvan_PlayerState {
   // The stored moves of a level as their text, "" while none (see Zorvan_LevelManager).
   static std::string StoredMoves(GameMode mode, int no);
 
-  // A day of the daily puzzle as stored: won or not, won on its own day, its best stars.
+  // A day of the daily puzzle as stored: won or not, won on its own day, its best stars (those of
+  // its outside board).
   struct DailyDay {
     bool won = false;
     bool onItsDay = false;
@@ -47,12 +48,6 @@ class Zorvan_PlayerState {
   static constexpr int MAX_DAILY_STREAK = 100000;
 
   // --- one player action each ---
-
-  // The daily puzzle of `date` won with `stars` on the device's day `today`: won on its day when
-  // the two are the same date; the better of the stored and the new (its day and stars), both in
-  // one batch. False when the store refuses (one error line; nothing of the win is stored).
-  static bool WinDaily(const zorvan::solver::CalendarDate& date,
-                       const zorvan::solver::CalendarDate& today, int stars);
 
   // Level `no` completed: stored as the mode's progress when it is at or past the next level to
   // play, and that level exists. A store that refuses reaches the caller.
@@ -91,7 +86,15 @@ class Zorvan_PlayerState {
   // stored moves forgotten, all in one batch. It pays no coins: anyone can make a board, so a
   // board from outside would be coins without end. Returns false when the store refuses (then
   // nothing of the win is stored, which one error line says).
+  // A board of kind PrefKeys::DAILY_KIND whose key is a date is that day's daily puzzle: its
+  // day is stored as won in the same batch, on its own day when the device's date (the daily
+  // puzzle's Today) is that date.
   static bool Win(const OutsideBoard& board, int stars, int moves);
   static void StoreMoves(const OutsideBoard& board, const std::string& text);
   static void ForgetMoves(const OutsideBoard& board);
+
+ private:
+  // Inside the batch of a daily board's win: its day won, on its own day when the device's date
+  // is the key's; nothing for a key that is not a date.
+  static void WinDailyDay(std::string_view dateText);
 };

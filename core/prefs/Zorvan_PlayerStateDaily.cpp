@@ -1,11 +1,10 @@
 // The daily puzzle's part of the player's saved state (Zorvan_PlayerState.h).
 #include <algorithm>
 
+#include "core/daily/Zorvan_DailyPuzzle.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PlayerState.h"
 #include "core/prefs/Zorvan_PrefManager.h"
-#include "platform/base/log.h"
-#include "platform/prefs/pref_store.h"
 
 using zorvan::solver::CalendarDate;
 
@@ -16,8 +15,7 @@ Zorvan_PlayerState::DailyDay Zorvan_PlayerState::Daily(const CalendarDate& date)
   DailyDay day;
   day.won = won > 0;
   day.onItsDay = won == PrefKeys::DAILY_WON_ON_ITS_DAY;
-  day.stars =
-      day.won ? PrefKeys::ReadInRange(PrefKeys::DailyStarsKey(text), 0, 0, PrefKeys::MAX_STARS) : 0;
+  day.stars = day.won ? Stars(OutsideBoard{std::string(PrefKeys::DAILY_KIND), text, "", 0}) : 0;
   return day;
 }
 
@@ -35,22 +33,12 @@ int Zorvan_PlayerState::DailyStreak(const CalendarDate& today) {
   return streak;
 }
 
-bool Zorvan_PlayerState::WinDaily(const CalendarDate& date, const CalendarDate& today, int stars) {
-  const std::string text = zorvan::solver::DateText(date);
-  try {
-    const DailyDay before = Daily(date);
-    const int stored = before.onItsDay ? PrefKeys::DAILY_WON_ON_ITS_DAY
-                       : before.won    ? PrefKeys::DAILY_WON_LATE
-                                       : 0;
-    const int won = date == today ? PrefKeys::DAILY_WON_ON_ITS_DAY : PrefKeys::DAILY_WON_LATE;
-    engine::PrefBatch batch(engine::Prefs());
-    Zorvan_PrefManager::SetInt(PrefKeys::DailyWonKey(text), std::max(stored, won));
-    Zorvan_PrefManager::SetInt(PrefKeys::DailyStarsKey(text),
-                               std::max(before.stars, std::clamp(stars, 0, PrefKeys::MAX_STARS)));
-    batch.Commit();
-    return true;
-  } catch (const std::exception& e) {
-    engine::LogError("cannot store the win of the daily puzzle of " + text + ": " + e.what());
-    return false;
-  }
+void Zorvan_PlayerState::WinDailyDay(std::string_view dateText) {
+  const auto date = zorvan::solver::ParseDate(std::string(dateText));
+  if (!date) return;
+  const std::string key = PrefKeys::DailyWonKey(dateText);
+  const int stored = PrefKeys::ReadInRange(key, 0, 0, PrefKeys::DAILY_WON_ON_ITS_DAY);
+  const int won = *date == Zorvan_DailyPuzzle::Today() ? PrefKeys::DAILY_WON_ON_ITS_DAY
+                                                       : PrefKeys::DAILY_WON_LATE;
+  if (won > stored) Zorvan_PrefManager::SetInt(key, won);
 }

@@ -1,10 +1,11 @@
-// The daily puzzle's stored days and the streak: a table of wins, each on a device date, and the
-// streak and days they leave.
+// The daily puzzle's stored days and the streak: a table of wins of daily boards, each on a
+// device date, and the streak and days they leave.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/daily/Zorvan_DailyPuzzle.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PlayerState.h"
 #include "platform/prefs/pref_store.h"
@@ -18,6 +19,18 @@ using zorvan::solver::ParseDate;
 
 CalendarDate D(const char* text) {
   return *ParseDate(text);
+}
+
+OutsideBoard DailyBoard(const CalendarDate& date) {
+  return {std::string(PrefKeys::DAILY_KIND), zorvan::solver::DateText(date), "Daily", 20};
+}
+
+// The daily puzzle of `puzzle` won with `stars` while the device's date is `on`.
+bool WinOn(const CalendarDate& puzzle, const CalendarDate& on, int stars) {
+  Zorvan_DailyPuzzle::SetToday(on);
+  const bool stored = Zorvan_PlayerState::Win(DailyBoard(puzzle), stars, 25);
+  Zorvan_DailyPuzzle::SetToday(std::nullopt);
+  return stored;
 }
 
 TEST_F(GameTest, TheStreakCountsDaysWonOnTheirDay) {
@@ -95,7 +108,7 @@ TEST_F(GameTest, TheStreakCountsDaysWonOnTheirDay) {
     SCOPED_TRACE(c.name);
     engine::Prefs().DeleteAll();
     for (const Win& w : c.wins) {
-      ASSERT_TRUE(Zorvan_PlayerState::WinDaily(D(w.puzzle), D(w.on), w.stars));
+      ASSERT_TRUE(WinOn(D(w.puzzle), D(w.on), w.stars));
     }
     EXPECT_EQ(Zorvan_PlayerState::DailyStreak(D(c.today)), c.streak);
   }
@@ -113,7 +126,6 @@ TEST_F(GameTest, ADailyDayKeepsItsBestWinAndStars) {
       {"fewer stars later keep the best", {{true, 3}, {false, 1}}, true, 3},
       {"more stars later are kept, the day too", {{true, 1}, {false, 3}}, true, 3},
       {"a win without stars is a win", {{true, 0}}, true, 0},
-      {"stars beyond three are three", {{true, 7}}, true, 3},
   };
   const CalendarDate day = D("2027-05-20");
   const CalendarDate later = D("2027-05-23");
@@ -122,7 +134,7 @@ TEST_F(GameTest, ADailyDayKeepsItsBestWinAndStars) {
     engine::Prefs().DeleteAll();
     EXPECT_FALSE(Zorvan_PlayerState::Daily(day).won);
     for (const auto& [onDay, stars] : c.wins) {
-      Zorvan_PlayerState::WinDaily(day, onDay ? day : later, stars);
+      WinOn(day, onDay ? day : later, stars);
     }
     const auto stored = Zorvan_PlayerState::Daily(day);
     EXPECT_TRUE(stored.won);
@@ -133,9 +145,12 @@ TEST_F(GameTest, ADailyDayKeepsItsBestWinAndStars) {
   // A stored value out of range reads as the nearest end, never as a fourth kind of win.
   engine::Prefs().DeleteAll();
   engine::Prefs().SetInt(PrefKeys::DailyWonKey("2027-05-20"), 9);
-  engine::Prefs().SetInt(PrefKeys::DailyStarsKey("2027-05-20"), -4);
   EXPECT_TRUE(Zorvan_PlayerState::Daily(day).onItsDay);
-  EXPECT_EQ(Zorvan_PlayerState::Daily(day).stars, 0);
+  // Another kind of outside board with a date for its key is no daily puzzle.
+  Zorvan_DailyPuzzle::SetToday(D("2027-05-21"));
+  Zorvan_PlayerState::Win({"Code", "2027-05-21", "Code", 9}, 3, 9);
+  Zorvan_DailyPuzzle::SetToday(std::nullopt);
+  EXPECT_FALSE(Zorvan_PlayerState::Daily(D("2027-05-21")).won);
 }
 
 }  // namespace
