@@ -3,6 +3,7 @@
 #include "core/timer/TimeManager.h"
 #include "platform/engine/registry.h"
 #include "ui/game/Zorvan_GameScreens.h"
+#include "ui/menu/Zorvan_DailyScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 #include "ui/panels/Zorvan_Announce.h"
 #include "ui/panels/Zorvan_BackKey.h"
@@ -48,6 +49,12 @@ void RegisterScreenComponents() {
   ZV_HANDLER_IN(MainMenu, Zorvan_MenuPanel, OnClickPlay);
   ZV_HANDLER_IN(MainMenu, Zorvan_MenuPanel, OnClickPrivacy);
   ZV_HANDLER_IN(MainMenu, Zorvan_MenuPanel, OnClickExit);
+  ZV_COMPONENT(r, Zorvan_DailyTile);
+  ZV_HANDLER(Zorvan_DailyTile, OnClickPlay);
+  ZV_COMPONENT(r, Zorvan_MonthPanel);
+  ZV_HANDLER(Zorvan_MonthPanel, OpenToday);
+  ZV_HANDLER(Zorvan_MonthPanel, OnClickPrevious);
+  ZV_HANDLER(Zorvan_MonthPanel, OnClickNext);
   ZV_COMPONENT_SCOPED(r, Game, Zorvan_UIManager);
   ZV_HANDLER_SCOPED(Game, Zorvan_UIManager, OnClickCloseTutorial);
   ZV_COMPONENT(r, Zorvan_GamePlayPanel);
