@@ -135,6 +135,12 @@ const std::vector<Command>& Driver::Commands() {
        {"DATE", "device"},
        "set the device's date (2027-01-31), or the real calendar again",
        [](Driver& d, const std::string& rest) { return d.DeviceDate(rest); }},
+      // In the menu: the month view shows the month (today's without one) and opens; runs one
+      // frame. The answer lists the month's days won, "*" after one won on its own day.
+      {"month",
+       {"", "YYYY-MM"},
+       "open the daily puzzle's month view at today's month or at YYYY-MM",
+       [](Driver& d, const std::string& rest) { return d.Month(rest); }},
       {"quit",
        {},
        "end",
@@ -155,6 +161,10 @@ std::string Driver::Usage(const Command& c) {
   std::string choices;
   std::string_view lastStem;
   for (const std::string_view form : c.forms) {
+    if (form.empty()) {  // the name alone
+      usage += (usage.empty() ? "" : ", ") + std::string(c.name);
+      continue;
+    }
     if (HasPlaceholder(form)) {
       usage += (usage.empty() ? "" : ", ") + std::string(c.name) + " " + std::string(form);
       continue;

@@ -4,6 +4,9 @@
 
 #include "apps/driver/driver.h"
 #include "core/daily/Zorvan_DailyPuzzle.h"
+#include "core/prefs/Zorvan_PlayerState.h"
+#include "platform/engine/engine.h"
+#include "ui/menu/Zorvan_DailyScreens.h"
 
 namespace driver {
 namespace {
@@ -35,6 +38,34 @@ std::string Driver::DeviceDate(const std::string& rest) {
   if (auto error = ReadDate(rest, date); !error.empty()) return error;
   Zorvan_DailyPuzzle::SetToday(date);
   return "ok date " + zorvan::solver::DateText(date);
+}
+
+std::string Driver::Month(const std::string& rest) {
+  zorvan::solver::CalendarDate first = Zorvan_DailyPuzzle::Today();
+  first.day = 1;
+  if (!rest.empty()) {
+    const auto parsed = zorvan::solver::ParseDate(rest + "-01");
+    if (!parsed || rest.size() != 7) return "error: bad month \"" + rest + "\": a month as 2027-01";
+    first = *parsed;
+  }
+  auto panels = engine_->FindObjectsOfType<Zorvan_MonthPanel>(true);
+  if (panels.empty()) return "error: no month view in scene " + engine_->ActiveSceneName();
+  Zorvan_MonthPanel* panel = panels.front();
+  panel->ShowMonth(first.year, first.month);
+  if (!panel->Showing()) panel->Open();
+  StepFrames(1);
+  std::string won;
+  for (int day = 1; day <= 31; ++day) {
+    const zorvan::solver::CalendarDate date{first.year, first.month, day};
+    if (!zorvan::solver::IsValidDate(date)) break;
+    const auto stored = Zorvan_PlayerState::Daily(date);
+    if (!stored.won) continue;
+    won += (won.empty() ? "" : " ") + std::to_string(day) + (stored.onItsDay ? "*" : "");
+  }
+  return "ok month " + zorvan::solver::DateText(first).substr(0, 7) + ": won " +
+         (won.empty() ? "none" : won) + "; streak " +
+         std::to_string(Zorvan_PlayerState::DailyStreak(Zorvan_DailyPuzzle::Today())) + ", " +
+         Clock();
 }
 
 }  // namespace driver

@@ -123,6 +123,7 @@ class Driver {
   // The daily puzzle's commands (daily_commands.cpp).
   std::string Daily(const std::string& rest);
   std::string DeviceDate(const std::string& rest);
+  std::string Month(const std::string& rest);
   // The state's "ads": network, what is on screen, the game's ad state.
   nlohmann::ordered_json AdsState() const;
   // An error when a full-screen ad covers the game, else empty.
