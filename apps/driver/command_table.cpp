@@ -123,9 +123,10 @@ const std::vector<Command>& Driver::Commands() {
        {"NAME VALUE"},
        "a setting as the settings panel sets it",
        [](Driver& d, const std::string& rest) { return d.Setting(rest); }},
-      // "ok 2027-01-01 par 18 score 4.1 acfb|bbdf|...": the day's board as its text (holders by
-      // '|', balls from 'a', bottom first), its shortest solution's length and the player
-      // model's score; the board is made as the game makes it, against the catalogue.
+      // "ok 2027-01-01 par 18 score 4.1 acfb|bbdf|... moves 0>6 1>6 ...": the day's board as its
+      // text (holders by '|', balls from 'a', bottom first), its shortest solution's length, the
+      // player model's score and the solution (holder indices, 0-based); the board is made as
+      // the game makes it, against the catalogue.
       {"daily",
        {"DATE", "today"},
        "the daily puzzle's board of DATE (2027-01-31) or of today; runs no frame",

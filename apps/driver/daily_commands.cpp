@@ -26,7 +26,12 @@ std::string Driver::Daily(const std::string& rest) {
   if (rest != "today") {
     if (auto error = ReadDate(rest, date); !error.empty()) return error;
   }
-  return "ok " + zorvan::solver::DailyText(Zorvan_DailyPuzzle::Puzzle(date));
+  const auto& puzzle = Zorvan_DailyPuzzle::Puzzle(date);
+  std::string moves;
+  for (const auto& m : puzzle.solution.moves) {
+    moves += " " + std::to_string(m.from) + ">" + std::to_string(m.to);
+  }
+  return "ok " + zorvan::solver::DailyText(puzzle) + " moves" + moves;
 }
 
 std::string Driver::DeviceDate(const std::string& rest) {
