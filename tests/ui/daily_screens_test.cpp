@@ -40,7 +40,7 @@ TEST_F(DailyScreensTest, TodaysBoardIsPlayedFromTheTileAndShownWonInTheMonth) {
   Zorvan_PlayerState::Win({"Daily", "2027-03-09", "Daily", 20}, 2, 22);
   Zorvan_DailyPuzzle::SetToday(today);
   Open("Zorvan_MainMenu");
-  EXPECT_EQ(TextOf("Daily Stars"), "\u2606\u2606\u2606");
+  EXPECT_EQ(TextOf("Daily Stars"), "New") << "today not won yet";
   EXPECT_EQ(TextOf("Daily Streak"), "Streak 1");
 
   ASSERT_TRUE(Press("Daily puzzle"));

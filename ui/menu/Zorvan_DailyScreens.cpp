@@ -70,6 +70,7 @@ bool Zorvan_OpenDailyPuzzle(const CalendarDate& date, const std::string& titleFo
 void Zorvan_DailyTile::Visit(engine::FieldVisitor& v) {
   v("_starsTxt", _starsTxt);
   v("_streakTxt", _streakTxt);
+  v("_unwonText", _unwonText);
   v("_streakFormat", _streakFormat);
   v("_boardTitleFormat", _boardTitleFormat);
 }
@@ -84,7 +85,10 @@ void Zorvan_DailyTile::OnUpdate() {
 
 void Zorvan_DailyTile::Refresh() {
   _shownDay = Zorvan_DailyPuzzle::Today();
-  if (_starsTxt) _starsTxt->SetText(StarSigns(Zorvan_PlayerState::Daily(_shownDay).stars));
+  if (_starsTxt) {
+    const auto day = Zorvan_PlayerState::Daily(_shownDay);
+    _starsTxt->SetText(day.won ? StarSigns(day.stars) : _unwonText);
+  }
   if (_streakTxt) {
     _streakTxt->SetText(
         Zorvan_FillIn(_streakFormat, std::to_string(Zorvan_PlayerState::DailyStreak(_shownDay))));

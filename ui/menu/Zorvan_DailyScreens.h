@@ -35,8 +35,10 @@ class Zorvan_DailyTile : public engine::Component {
   void OnUpdate() override;
 
  private:
-  engine::Ref<engine::Text> _starsTxt;   // three star signs, filled for today's stars
+  // Three star signs, filled for today's stars, once today is won; _unwonText before.
+  engine::Ref<engine::Text> _starsTxt;
   engine::Ref<engine::Text> _streakTxt;  // _streakFormat with the streak
+  std::string _unwonText = "New";
   std::string _streakFormat = "Streak {0}";
   std::string _boardTitleFormat = "Daily {0}";
   zorvan::solver::CalendarDate _shownDay{0, 0, 0};
