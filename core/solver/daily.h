@@ -37,7 +37,7 @@ inline constexpr int kDailySwapsMost = 30;
 // Normal mode's median (4.2), above most of Easy's (median 2.7), far below Hard's (median 39.8).
 inline constexpr double kDailyScoreLeast = 3.0;
 inline constexpr double kDailyScoreMost = 5.5;
-inline constexpr int kDailyDeals = 10;
+inline constexpr int kDailyDeals = 6;
 inline constexpr int kDailyPlays = 32;
 
 // Whether the date exists in the Gregorian calendar (years 1 to 9999).
