@@ -211,7 +211,7 @@ DailyPuzzle MakeDailyPuzzle(const CalendarDate& date, const std::vector<Board>& 
   std::vector<const Board*> alike;  // catalogue boards of the daily shape
   for (const Board& b : catalogue) {
     if (b.holders.size() == kDailyColours + kDailyEmpty &&
-        Balls(b) == size_t{kDailyColours * kCapacity}) {
+        Balls(b) == static_cast<size_t>(kDailyColours) * kCapacity) {
       alike.push_back(&b);
     }
   }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/solver/board.h"
@@ -26,7 +27,11 @@ struct CalendarDate {
   int year = 2000;
   int month = 1;  // 1 to 12
   int day = 1;    // 1 to the month's length
-  friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+  friend bool operator<(const CalendarDate& a, const CalendarDate& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+  }
+  friend bool operator<=(const CalendarDate& a, const CalendarDate& b) { return !(b < a); }
 };
 
 inline constexpr int kDailyColours = 6;

@@ -42,7 +42,7 @@ std::vector<Board> Catalogue() {
 TEST(DailyDate, DayNumbersAndTexts) {
   const struct {
     CalendarDate date;
-    int64_t day;
+    int64_t day = 0;
   } known[] = {{{1970, 1, 1}, 0},      {{1969, 12, 31}, -1},  {{2000, 3, 1}, 11017},
                {{2024, 2, 29}, 19782}, {{2027, 1, 1}, 20819}, {{1, 1, 1}, -719162}};
   for (const auto& k : known) {
@@ -70,7 +70,7 @@ TEST(DailySameGame, RenamedColoursAndHolderOrder) {
   EXPECT_TRUE(SameGame(renamed, a));
   const struct {
     Board b;
-    const char* why;
+    const char* why = nullptr;
   } differ[] = {
       {{4, {{0, 1, 2, 0}, {1, 1, 2}, {2, 0}, {}, {2, 1, 0}}}, "a holder's order"},
       {{4, {{0, 1, 2, 0}, {1, 1, 2}, {2, 0}, {1, 2, 0}}}, "an empty holder fewer"},
