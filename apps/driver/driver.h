@@ -124,6 +124,16 @@ class Driver {
   std::string Daily(const std::string& rest);
   std::string DeviceDate(const std::string& rest);
   std::string Month(const std::string& rest);
+  // The share code of the board in play, or the board a code names (its code as written anew:
+  // capitals, groups renumbered) or why it names none.
+  std::string Code(const std::string& rest);
+  // Text typed (a text event, as a keyboard's characters come), one frame.
+  std::string Type(const std::string& rest);
+  // The clipboard's text, or with TEXT the clipboard set to it.
+  std::string Clipboard(const std::string& rest);
+  // The code in the menu's "Play a code" field and Play pressed: the board opens, or the
+  // message the panel shows.
+  std::string PlayCode(const std::string& rest);
   // The state's "ads": network, what is on screen, the game's ad state.
   nlohmann::ordered_json AdsState() const;
   // An error when a full-screen ad covers the game, else empty.

@@ -27,12 +27,14 @@
 #include "apps/driver/driver.h"
 #include "core/game/Zorvan_GameManager.h"
 #include "core/levels/Zorvan_ResourceManager.h"
+#include "platform/base/browser.h"
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/web_platform.h"
+#include "ui/menu/Zorvan_CodePanel.h"
 
 namespace {
 
@@ -169,6 +171,10 @@ int main() {
   game->engine = std::make_unique<engine::Engine>(std::move(backend));
   RegisterGameComponents();
   sdl->InstallServices();
+  engine::Browser().SetPageAddress(engine::web::PageAddress());
+  // ?board=CODE: the menu plays the code as soon as it first comes (after the consent and the
+  // loading the start asks for).
+  if (auto board = engine::web::PageQuery("board")) Zorvan_CodePanel::PendingCode = *board;
   const auto open = engine::web::PageQuery("open");
   const char* first = open ? MyGame::GAME_SCENE : MyGame::START_SCENE;
   if (!game->engine->LoadSceneNow(first)) {

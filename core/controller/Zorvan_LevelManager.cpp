@@ -97,6 +97,14 @@ void Zorvan_LevelManager::LoadLevel() {
   FrameBoard();
 }
 
+zorvan::solver::Board Zorvan_LevelManager::StartBoard() const {
+  zorvan::solver::Board start;
+  start.capacity = _model.Current().capacity;
+  for (const auto& column : _level.map)
+    start.holders.emplace_back(column.values.begin(), column.values.end());
+  return start;
+}
+
 void Zorvan_LevelManager::OnUpdate() {
   if (_currentState != State::Playing) return;
   const auto& input = engine::Engine::Get().GetInput();

@@ -74,6 +74,9 @@ class Zorvan_LevelManager : public engine::Component {
   // The board as it stands, as the solver sees it; the capacity is the first holder's (every
   // holder comes from the one template).
   const zorvan::solver::Board& CurrentBoard() const { return _model.Current(); }
+  // The board as the level deals it, before any move and without the extra holder: what a
+  // share code names.
+  zorvan::solver::Board StartBoard() const;
 
   // A move can be taken back: one is stored and the board is still being played (a won board
   // keeps its moves, but undo is over for it).

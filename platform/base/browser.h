@@ -28,10 +28,14 @@ class BrowserService {
   void ClearOpened() { opened_.clear(); }
   // The platform's way of opening; it gets only accepted addresses and tells whether it could.
   void SetHandler(std::function<bool(const std::string&)> open) { handler_ = std::move(open); }
+  // The address of the page the game runs in, without its query ("" outside a browser).
+  const std::string& PageAddress() const { return pageAddress_; }
+  void SetPageAddress(std::string address) { pageAddress_ = std::move(address); }
 
  private:
   std::vector<std::string> opened_;
   std::function<bool(const std::string&)> handler_;
+  std::string pageAddress_;
 };
 
 // The process's browser opener.

@@ -10,6 +10,7 @@ void Input::BeginFrame(bool route) {
   wheelQueued_ = 0;
   if (!keysDown_.empty()) keysDown_.clear();
   if (!keysUp_.empty()) keysUp_.clear();
+  typed_.clear();
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
       case InputEventKind::PointerDown:
@@ -34,6 +35,9 @@ void Input::BeginFrame(bool route) {
         break;
       case InputEventKind::KeyUp:
         if (keysHeld_.erase(e.key) > 0) keysUp_.insert(e.key);
+        break;
+      case InputEventKind::Text:
+        typed_ += e.key;
         break;
     }
   }

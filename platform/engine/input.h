@@ -10,13 +10,14 @@
 
 namespace engine {
 
-enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+enum class InputEventKind : uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
 
 struct InputEvent {
   InputEventKind kind{};
   Vec2 position;  // pointer events
   // key events, lower case as SDL names them: "c", "1", "escape", "space", "return", "tab",
-  // "left shift", "keypad 1", "keypad enter", "up", "f11", ...
+  // "left shift", "keypad 1", "keypad enter", "up", "f11", ...; for a text event the text
+  // typed (UTF-8)
   std::string key;
 };
 
@@ -45,6 +46,8 @@ class Input {
   void QueueWheel(float notches) { wheelQueued_ += notches; }
   void QueueKeyDown(std::string key) { Queue({InputEventKind::KeyDown, {}, std::move(key)}); }
   void QueueKeyUp(std::string key) { Queue({InputEventKind::KeyUp, {}, std::move(key)}); }
+  // Text typed (the characters a key gave, after the keyboard's layout), UTF-8.
+  void QueueText(std::string text) { Queue({InputEventKind::Text, {}, std::move(text)}); }
 
   // This frame's state.
   bool PointerWentDown() const { return pointerDown_; }
@@ -55,6 +58,8 @@ class Input {
   bool KeyWentDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   bool KeyHeld(const std::string& key) const { return keysHeld_.count(key) > 0; }
   bool KeyWentUp(const std::string& key) const { return keysUp_.count(key) > 0; }
+  // The text typed this frame, in order.
+  const std::string& TypedText() const { return typed_; }
   // Either shift key is held, or was let go within this frame (so a shift held over a key
   // whose press and release came in the same frame still counts).
   bool ShiftHeld() const {
@@ -84,6 +89,7 @@ class Input {
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
   std::unordered_set<std::string> keysUp_;
+  std::string typed_;
   Vec2 pointer_;
   bool pointerDown_ = false;
   bool pointerUp_ = false;

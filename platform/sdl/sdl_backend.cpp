@@ -26,6 +26,7 @@
 #include "platform/world/audio.h"
 #include "platform/world/draw_list.h"
 #include "platform/world/screen.h"
+#include "platform/world/text_entry.h"
 #include "platform/world/vibration.h"
 
 #ifdef __EMSCRIPTEN__
@@ -225,8 +226,17 @@ void SdlBackend::InstallServices() {
   Vibration().SetHandler(nullptr);
 #ifdef __EMSCRIPTEN__
   Browser().SetHandler(web::OpenInNewTab);
+  web::InstallTextEntry(TextEntry());
 #else
   Browser().SetHandler(OpenWithXdgOpen);
+  TextEntry().SetClipboardHandlers(
+      [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+      [] {
+        char* text = SDL_GetClipboardText();
+        std::string out = text != nullptr ? text : "";
+        SDL_free(text);
+        return out;
+      });
 #endif
   // Never sleeping: the desktop's screen saver stays off while the window is open (in the
   // browser: the page holds a screen wake lock).
@@ -409,6 +419,9 @@ bool SdlBackend::PollEvents(Input& input) {
         break;
       case SDL_KEYUP:
         input.QueueKeyUp(KeyName(e.key.keysym.sym));
+        break;
+      case SDL_TEXTINPUT:
+        input.QueueText(e.text.text);
         break;
       default:
         break;

@@ -225,6 +225,82 @@ mergeInto(LibraryManager.library, {
     while (region.childNodes.length > 3) region.removeChild(region.firstChild);
   },
 
+  // --- typing and copying: a real field of the page (so a phone shows its keyboard), and the
+  // Clipboard API where the browser allows it, else a field with the text selected to copy ---
+  $ZvField: {
+    input: null,
+    tell: function (fn, text) {
+      var n = lengthBytesUTF8(text) + 1;
+      var p = _malloc(n);
+      stringToUTF8(text, p, n);
+      {{{ makeDynCall('vi', 'fn') }}}(p);
+    },
+    make: function (id, value) {
+      var input = document.createElement('input');
+      input.id = id;
+      input.type = 'text';
+      input.value = value;
+      input.autocomplete = 'off';
+      input.setAttribute('autocapitalize', 'off');
+      input.setAttribute('autocorrect', 'off');
+      input.spellcheck = false;
+      // Over the game's own field of the panel (its place on the 1080 x 1920 reference canvas:
+      // 820 x 130 at 760 from the top), so the panel's title and help stay in sight.
+      input.style.cssText = 'position:fixed;left:50%;top:39.6%;height:6.8%;width:76%;' +
+        'transform:translateX(-50%);box-sizing:border-box;font:2.8vh DejaVu Sans,sans-serif;' +
+        'padding:0 12px;z-index:10;border:3px solid #f0e442;border-radius:8px;' +
+        'background:#fff;color:#111;text-align:center';
+      document.body.appendChild(input);
+      return input;
+    },
+  },
+  zv_field_open__deps: ['$ZvField', 'malloc'],
+  zv_field_open: function (value, changed, submitted) {
+    if (ZvField.input) ZvField.input.remove();
+    var input = ZvField.input = ZvField.make('zorvan-code', UTF8ToString(value));
+    input.setAttribute('aria-label', 'Code');
+    input.addEventListener('input', function () { ZvField.tell(changed, input.value); });
+    // The game's own key handlers (on the window) never see the field's keys: they would take
+    // Backspace and the arrows from it.
+    ['keyup', 'keypress'].forEach(function (type) {
+      input.addEventListener(type, function (e) { e.stopPropagation(); });
+    });
+    input.addEventListener('keydown', function (e) {
+      e.stopPropagation();
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      ZvField.tell(changed, input.value);
+      {{{ makeDynCall('v', 'submitted') }}}();
+    });
+    input.focus();
+  },
+  zv_field_close__deps: ['$ZvField'],
+  zv_field_close: function () {
+    if (ZvField.input) ZvField.input.remove();
+    ZvField.input = null;
+  },
+  zv_copy_text__deps: ['$ZvField'],
+  zv_copy_text: function (text) {
+    var value = UTF8ToString(text);
+    var fallback = function () {
+      var old = document.getElementById('zorvan-copy');
+      if (old) old.remove();
+      var input = ZvField.make('zorvan-copy', value);
+      input.readOnly = true;
+      input.setAttribute('aria-label', 'Copy this address');
+      input.addEventListener('blur', function () { input.remove(); });
+      input.focus();
+      input.select();
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText && window.isSecureContext) {
+      navigator.clipboard.writeText(value).then(function () {
+        if (Module['onCopied']) Module['onCopied'](value);
+      }, fallback);
+    } else {
+      fallback();
+    }
+  },
+
   // --- the page ---
   // Called after the first frame is drawn, and with each frame's step and draw time in ms.
   zv_page_first_frame: function () {
@@ -232,6 +308,15 @@ mergeInto(LibraryManager.library, {
   },
   zv_page_frame_time: function (ms) {
     if (Module['onFrameTime']) Module['onFrameTime'](ms);
+  },
+  // The page's address without its query or fragment, as a malloc'd UTF-8 text.
+  zv_page_address__deps: ['malloc'],
+  zv_page_address: function () {
+    var v = window.location.origin + window.location.pathname;
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
   },
   // The page address's query parameter `name` as a malloc'd UTF-8 text, or 0.
   zv_page_query__deps: ['malloc'],

@@ -10,6 +10,8 @@
 #include "platform/base/log.h"
 #include "platform/base/paths.h"
 #include "platform/base/reduce_motion.h"
+#include "platform/engine/engine.h"
+#include "platform/world/text_entry.h"
 
 extern "C" {
 int zv_storage_usable();
@@ -29,8 +31,12 @@ void zv_screen_awake(int on);
 void zv_page_first_frame();
 void zv_page_frame_time(double ms);
 char* zv_page_query(const char* name);
+char* zv_page_address();
 int zv_reduce_motion_watch(void (*changed)(int));
 void zv_announce(const char* text, int len);
+void zv_field_open(const char* value, void (*changed)(char*), void (*submitted)());
+void zv_field_close();
+void zv_copy_text(const char* text);
 }
 
 namespace engine::web {
@@ -160,6 +166,48 @@ void NotifyFirstFrame() {
 
 void NotifyFrameTime(double ms) {
   zv_page_frame_time(ms);
+}
+
+namespace {
+TextEntryService* g_textEntry = nullptr;  // the page's one game
+
+// The page's field changed or took an Enter: handed to the game on its next frame, which the
+// post wakes.
+void FieldChanged(char* value) {
+  std::string text = value != nullptr ? value : "";
+  std::free(value);
+  Engine::Get().Post([text] {
+    if (g_textEntry != nullptr) g_textEntry->FieldChanged(text);
+  });
+}
+void FieldSubmitted() {
+  Engine::Get().Post([] {
+    if (g_textEntry != nullptr) g_textEntry->FieldSubmitted();
+  });
+}
+}  // namespace
+
+std::string PageAddress() {
+  char* v = zv_page_address();
+  std::string out = v != nullptr ? v : "";
+  std::free(v);
+  return out;
+}
+
+void InstallTextEntry(TextEntryService& entry) {
+  g_textEntry = &entry;
+  entry.SetFieldHooks({[](const std::string& value) {
+                         zv_field_open(value.c_str(), &FieldChanged, &FieldSubmitted);
+                       },
+                       [] { zv_field_close(); }});
+  // Copying goes through the page (the Clipboard API or a field to copy from); reading the
+  // clipboard needs the player's leave in a browser, so pasting goes through the page's field.
+  entry.SetClipboardHandlers(
+      [](const std::string& text) {
+        zv_copy_text(text.c_str());
+        return true;
+      },
+      [] { return std::string(); });
 }
 
 }  // namespace engine::web

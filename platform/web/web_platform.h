@@ -10,6 +10,10 @@
 #include "platform/prefs/kv_pref_store.h"
 #include "platform/world/audio.h"
 
+namespace engine {
+class TextEntryService;
+}
+
 namespace engine::web {
 
 // The page's local storage as a key/value area; nullptr when the browser keeps none for the
@@ -37,6 +41,12 @@ void Announce(const std::string& text);
 
 // The query parameter `name` of the page's address, if it has one.
 std::optional<std::string> PageQuery(const char* name);
+
+// The page's address without its query or fragment.
+std::string PageAddress();
+
+// Typing in a real field of the page and copying through the page (see text_entry.h).
+void InstallTextEntry(TextEntryService& entry);
 
 // Tells the page that the first frame is drawn / what one frame's step and drawing took.
 void NotifyFirstFrame();

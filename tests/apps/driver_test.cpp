@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/solver/board.h"
+#include "core/solver/board_code.h"
 #include "core/solver/solver.h"
 #include "core/timer/TimeManager.h"
 #include "platform/ads_network/ad_network.h"
@@ -771,6 +772,67 @@ TEST_F(DriverTest, AdCommandsSetTheNetworkAndEndTheAdOnScreen) {
   EXPECT_TRUE(StartsWith(Answer("ad close"), "ok ad close interstitial medium, frame "));
   EXPECT_TRUE(State()["ads"]["fullScreen"].is_null());
   EXPECT_FALSE(d->GetEngine().Paused());
+}
+
+TEST_F(DriverTest, CodeGivesTheBoardInPlayAndChecksAGivenOne) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Answer("code"), "error: no board in play: open a level first");
+  ToTutorial();
+  zorvan::solver::Board shown;
+  const Json state = State();
+  for (const auto& h : state["board"]["holders"])
+    shown.holders.push_back(h.get<std::vector<int>>());
+  ASSERT_TRUE(StartsWith(Answer("holder 0"), "ok")) << "a move changes nothing of the code";
+  const std::string answer = Answer("code");
+  ASSERT_TRUE(StartsWith(answer, "ok ")) << answer;
+  const std::string code = answer.substr(3);
+  const auto decoded = zorvan::solver::DecodeBoard(code);
+  ASSERT_EQ(decoded.reason, "");
+  EXPECT_EQ(decoded.board, zorvan::solver::CanonicalGroups(shown));
+  EXPECT_TRUE(StartsWith(Answer("code " + code), "ok " + code + ": ")) << code;
+
+  const std::string small = zorvan::solver::EncodeBoard({4, {{0, 1, 0, 1}, {1, 0, 1, 0}, {}}}).code;
+  EXPECT_EQ(Answer("code " + small), "ok " + small + ": 3 holders [[0,1,0,1],[1,0,1,0],[]]");
+  std::string bad = small;
+  bad.back() = bad.back() == 'B' ? 'C' : 'B';
+  EXPECT_EQ(Answer("code " + bad), "error: \"" + bad +
+                                       "\" is no board: the check character does not match: a "
+                                       "character is wrong or two are swapped");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriverTest, PlayCodeTypeAndClipboardGoThroughTheMenusPanel) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Answer("play-code YtZU"), "error: no \"Play a code\" panel: open the menu first");
+  ToMenu();
+  const std::string stuck = zorvan::solver::EncodeBoard({4, {{0, 1, 0, 1}, {1, 0, 1, 0}}}).code;
+  EXPECT_EQ(Answer("play-code " + stuck),
+            "error: \"" + stuck +
+                "\" not opened: This board cannot be won: no sequence of moves sorts it.");
+  EXPECT_EQ(Answer("clipboard Yt"), "ok clipboard \"Yt\"");
+  ASSERT_TRUE(StartsWith(Answer("press Back"), "ok pressed \"Back\" on CodeBack"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    const std::string state = Panel(s, "CodePanel");
+    return state.empty() || state == "Hide";
+  }));
+  ASSERT_TRUE(StartsWith(Answer("press Play a code"), "ok"));
+  ASSERT_TRUE(Until([](const Json& s) { return Panel(s, "CodePanel") == "Show"; }));
+  // The field kept the stuck code; emptied by keys, then pasted and typed into.
+  for (size_t i = 0; i < stuck.size(); ++i) ASSERT_TRUE(StartsWith(Answer("key backspace"), "ok"));
+  ASSERT_TRUE(StartsWith(Answer("press Paste"), "ok"));
+  EXPECT_TRUE(StartsWith(Answer("type ZU"), "ok typed \"ZU\"")) << out.str();
+  ASSERT_TRUE(StartsWith(Answer("press Play"), "ok pressed \"Play\" on CodePlay"));
+  ASSERT_TRUE(Until([](const Json& s) {
+    return s["scene"] == "Zorvan_Main" && s["board"].is_object() &&
+           s["board"]["outside"]["key"] == "YtZU";
+  }));
+  const Json state = State();
+  EXPECT_EQ(state["board"]["par"], 1);
+  EXPECT_EQ(state["board"]["outside"]["kind"], "Code");
+  EXPECT_EQ(Answer("code"), "ok YtZU");
 }
 
 }  // namespace

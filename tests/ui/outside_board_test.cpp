@@ -23,7 +23,7 @@ class OutsideBoardTest : public testsupport::ScreensTest {
   Zorvan_LevelManager& Level() { return *Zorvan_LevelManager::Instance(); }
   // One ball to put on its group: par 1.
   static MyGame::OutsideRequest Small() {
-    return {Board{4, {{0, 0, 0}, {0}, {}}}, "Code", "Ab-9_z", "Shared board"};
+    return {Board{4, {{0, 0, 0}, {0}, {}}}, "Code", "Ab-9_z", "Shared"};
   }
   // Opens the request from the menu and waits for its board.
   void OpenFromMenu(const MyGame::OutsideRequest& request) {
@@ -51,7 +51,7 @@ TEST_F(OutsideBoardTest, AWonBoardIsStoredUnderItsOwnKeysAndLeadsBackToTheMenu) 
   Zorvan_ResourceManager::CompleteLevel(GameMode::Normal, 1);
   const std::string progress = Progress();
   OpenFromMenu(Small());
-  EXPECT_EQ(TextOf("LevelText"), "Shared board");
+  EXPECT_EQ(TextOf("LevelText"), "Shared");
   EXPECT_EQ(Level().Par(), 1);
   EXPECT_FALSE(Find("Skip")->ActiveSelf()) << "no next level to skip to";
 
@@ -77,6 +77,7 @@ TEST_F(OutsideBoardTest, AWonBoardIsStoredUnderItsOwnKeysAndLeadsBackToTheMenu) 
   ASSERT_TRUE(Settle(Find("levelCompletePanel")->GetComponent<Zorvan_ShowHidable>(),
                      Zorvan_ShowState::Show));
   EXPECT_EQ(TextOf("levelCompleteMoves"), "Moves 3 \u00b7 Par 1");
+  EXPECT_EQ(TextOf("levelCompleteCoins"), "Boards outside the levels earn no coins.");
   ASSERT_TRUE(Press("Continue"));
   ASSERT_TRUE(eng.StepUntil([&] { return eng.ActiveSceneName() == "Zorvan_MainMenu"; }, 600));
 
@@ -105,7 +106,7 @@ TEST_F(OutsideBoardTest, RestartAndAReturnKeepTheSameBoard) {
   ASSERT_TRUE(Level().Outside());
   EXPECT_EQ(Level().Outside()->key, "Ab-9_z");
   EXPECT_EQ(Level().Moves(), 0) << "a restart starts afresh";
-  EXPECT_EQ(TextOf("LevelText"), "Shared board");
+  EXPECT_EQ(TextOf("LevelText"), "Shared");
 
   autoplay::TapHolder(Level(), 0);
   autoplay::TapHolder(Level(), 2);

@@ -12,11 +12,15 @@
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/prefs/PrefKeys.h"
 #include "core/prefs/Zorvan_PlayerState.h"
+#include "core/solver/board_code.h"
 #include "core/timer/TimeManager.h"
+#include "platform/base/browser.h"
+#include "platform/base/log.h"
 #include "platform/base/reduce_motion.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/world/animator.h"
+#include "platform/world/text_entry.h"
 #include "tasks/Zorvan_LinqExtensions.h"
 #include "ui/start/Zorvan_SharedUI.h"
 
@@ -53,6 +57,7 @@ void Zorvan_LevelCompletePanel::Visit(engine::FieldVisitor& v) {
   v("_movesTxt", _movesTxt);
   v("_winCoinsTxt", _winCoinsTxt);
   v("_noWinCoinsText", _noWinCoinsText);
+  v("_outsideCoinsText", _outsideCoinsText);
 }
 
 void Zorvan_LevelCompletePanel::OnEnable() {
@@ -68,8 +73,11 @@ void Zorvan_LevelCompletePanel::OnEnable() {
   if (_headlineTxt && static_cast<size_t>(won->stars) < _headlines.size())
     _headlineTxt->SetText(_headlines[static_cast<size_t>(won->stars)]);
   if (_movesTxt) _movesTxt->SetText(MovesAgainstPar(won->moves, won->par));
-  if (_winCoinsTxt)
-    _winCoinsTxt->SetText(won->coins > 0 ? fmt::format("+{} coins", won->coins) : _noWinCoinsText);
+  if (_winCoinsTxt) {
+    _winCoinsTxt->SetText(won->coins > 0     ? fmt::format("+{} coins", won->coins)
+                          : level->Outside() ? _outsideCoinsText
+                                             : _noWinCoinsText);
+  }
 }
 
 void Zorvan_LevelCompletePanel::OnShowCompleted() {
@@ -98,6 +106,10 @@ void Zorvan_LevelCompletePanel::OnClickContinue() {
   Game::Zorvan_UIManager::Instance()->LoadNextLevel();
 }
 
+void Zorvan_LevelCompletePanel::OnClickShare() {
+  if (auto* ui = Game::Zorvan_UIManager::Instance()) ui->ShareBoard();
+}
+
 void Zorvan_LevelCompletePanel::Watchvideo_GetCoins() {
   if (AdService::Find() == nullptr) return;
   engine::Ref<Zorvan_LevelCompletePanel> self = this;
@@ -122,6 +134,7 @@ void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
   v("_boosterBtn", _boosterBtn);
   v("_movesTxt", _movesTxt);
   v("_skipBtn", _skipBtn);
+  v("_shareBtn", _shareBtn);
 }
 
 void Zorvan_GamePlayPanel::OnStart() {
@@ -131,7 +144,9 @@ void Zorvan_GamePlayPanel::OnStart() {
                                       : fmt::format("Level {0}", level->Level().no));
   }
   // A board from outside the catalogue has no next level to skip to.
-  if (_skipBtn && level != nullptr && level->Outside()) _skipBtn->GetObject()->SetActive(false);
+  const bool outside = level != nullptr && level->Outside();
+  if (_skipBtn) _skipBtn->GetObject()->SetActive(!outside);
+  if (_shareBtn) _shareBtn->GetObject()->SetActive(outside);
   AdService::Call([](MediationHandlerZV& ad) { ad.LoadInterstitial(); });
 }
 
@@ -183,6 +198,10 @@ void Zorvan_GamePlayPanel::skiplevel() {
   LoadRewardedVideo();
 }
 
+void Zorvan_GamePlayPanel::OnClickShare() {
+  if (auto* ui = Game::Zorvan_UIManager::Instance()) ui->ShareBoard();
+}
+
 void Zorvan_GamePlayPanel::OnClickRestart() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (level != nullptr) {
@@ -220,6 +239,9 @@ void Zorvan_UIManager::Visit(engine::FieldVisitor& v) {
   v("_levelfailPanel", _levelfailPanel);
   v("_tutorialPanel", _tutorialPanel);
   v("_winEffect", _winEffect);
+  v("_shareTitle", _shareTitle);
+  v("_shareCopied", _shareCopied);
+  v("_shareNoCode", _shareNoCode);
 }
 
 void Zorvan_UIManager::OnCreate() {
@@ -288,6 +310,31 @@ engine::Routine Zorvan_UIManager::CongratulateOnTheMode() {
   while (Zorvan_SharedUIManager::PopUpPanel()->Showing()) co_await engine::NextFrame();
   Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
       "Congratulations!", "You have successfully Completed this Game Mode", [] { OpenMenu(); });
+}
+
+std::string Zorvan_UIManager::ShareBoard() {
+  const auto* level = Zorvan_LevelManager::Instance();
+  if (level == nullptr) return {};
+  const auto encoded = zorvan::solver::EncodeBoard(level->StartBoard());
+  const auto say = [](const std::string& pattern, const std::string& value) {
+    try {
+      return fmt::format(fmt::runtime(pattern), value);
+    } catch (const fmt::format_error&) {
+      return value;
+    }
+  };
+  if (encoded.code.empty()) {
+    engine::LogWarning("the board has no share code: " + encoded.reason);
+    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareNoCode, encoded.reason),
+                                                     nullptr);
+    return {};
+  }
+  const std::string& page = engine::Browser().PageAddress();
+  const std::string text = page.empty() ? encoded.code : page + "?board=" + encoded.code;
+  if (!engine::TextEntry().Copy(text)) engine::LogWarning("the clipboard refused the board's code");
+  engine::LogInfo("shared the board: " + text);
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareCopied, text), nullptr);
+  return text;
 }
 
 void Zorvan_UIManager::Levelfail(bool _val) {

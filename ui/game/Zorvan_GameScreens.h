@@ -25,6 +25,7 @@ class Zorvan_LevelCompletePanel : public Zorvan_ShowHidable {
 
   void Visit(engine::FieldVisitor& v) override;
   void OnClickContinue();
+  void OnClickShare();
   void Watchvideo_GetCoins();
 
  protected:
@@ -47,7 +48,8 @@ class Zorvan_LevelCompletePanel : public Zorvan_ShowHidable {
   std::vector<std::string> _headlines;  // by the stars earned, 0 to 3; none keeps the text
   engine::Ref<engine::Text> _movesTxt;
   engine::Ref<engine::Text> _winCoinsTxt;
-  std::string _noWinCoinsText;  // for a win that pays no coins
+  std::string _noWinCoinsText;    // for a win that pays no coins
+  std::string _outsideCoinsText;  // in its place on a board from outside the catalogue
   int _shownStars = 0;
 };
 
@@ -56,6 +58,8 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
   void Visit(engine::FieldVisitor& v) override;
   void OnClickUndo();
   void OnClickSkip();
+  // In Skip's place for a board from outside the catalogue: Game::Zorvan_UIManager::ShareBoard.
+  void OnClickShare();
   void OnClickRestart();
   void OnClickMenu();
 
@@ -92,7 +96,8 @@ class Zorvan_GamePlayPanel : public Zorvan_ShowHidable {
   engine::Ref<engine::Button> _hintBtn;
   engine::Ref<engine::Button> _boosterBtn;
   engine::Ref<engine::Text> _movesTxt;
-  engine::Ref<engine::Button> _skipBtn;  // hidden for a board from outside the catalogue
+  engine::Ref<engine::Button> _skipBtn;   // hidden for a board from outside the catalogue
+  engine::Ref<engine::Button> _shareBtn;  // shown in its place
   int _shownMoves = -1;
   int _shownPar = -1;
   bool _noticeDue = false;  // the notice waits until no other dialog is up
@@ -125,6 +130,12 @@ class Zorvan_UIManager : public engine::Component {
 
   engine::Object* LevelFailPanel() const { return _levelfailPanel.get(); }
 
+  // The share button: the board's code as the level deals it. In a browser the page's address
+  // with ?board=CODE is copied (the page says how if the browser refuses), on the desktop the
+  // code itself; a pop-up shows what was copied (`_shareTitle`, `_shareCopied` with {0}). The
+  // text copied, or "" when the board has no code (the pop-up then says why, `_shareNoCode`).
+  std::string ShareBoard();
+
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -140,6 +151,9 @@ class Zorvan_UIManager : public engine::Component {
   engine::Ref<engine::Object> _levelfailPanel;
   engine::Ref<Zorvan_TutorialPanel> _tutorialPanel;
   engine::Ref<engine::Object> _winEffect;
+  std::string _shareTitle;
+  std::string _shareCopied;
+  std::string _shareNoCode;
   bool _modeCompleted = false;  // the congratulation is under way
 };
 

@@ -1,6 +1,8 @@
 #include "ui/menu/Zorvan_MenuScreens.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "ads/api/AdService.h"
 #include "core/board/BoardSound.h"
@@ -133,6 +135,7 @@ void Zorvan_GameModePanel::OnClickButton(int mode) {
 void Zorvan_UIManager::Visit(engine::FieldVisitor& v) {
   v("_levelsPanel", _levelsPanel);
   v("_gameModePanel", _gameModePanel);
+  v("_codePanel", _codePanel);
 }
 
 void Zorvan_UIManager::OnCreate() {
@@ -140,6 +143,12 @@ void Zorvan_UIManager::OnCreate() {
 }
 
 void Zorvan_UIManager::OnStart() {
+  // A code the game was started with (the address's ?board=) is played as the menu first comes.
+  if (std::optional<std::string> code = std::exchange(::Zorvan_CodePanel::PendingCode, {});
+      code && _codePanel) {
+    _codePanel->PlayWhenFree(*code);
+    return;
+  }
   // The rating prompt is offered on the way back to the menu, never during a level.
   if (!Zorvan_RatingPopUp::Available()) return;
   Zorvan_RatingPopUp* rating = Zorvan_SharedUIManager::RatingPopUp();

@@ -13,6 +13,7 @@
 #include "platform/engine/scene.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/audio_clip.h"
+#include "ui/menu/Zorvan_CodePanel.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
 class Zorvan_LevelTileUI : public engine::Component, public engine::PointerClickHandler {
@@ -84,6 +85,7 @@ class Zorvan_UIManager : public engine::Component {
   void Visit(engine::FieldVisitor& v) override;
   Zorvan_LevelsPanel* LevelsPanel() const { return _levelsPanel.get(); }
   Zorvan_GameModePanel* GameModePanel() const { return _gameModePanel.get(); }
+  ::Zorvan_CodePanel* CodePanel() const { return _codePanel.get(); }
 
  protected:
   void OnCreate() override;
@@ -94,6 +96,7 @@ class Zorvan_UIManager : public engine::Component {
       _instance;  // one per thread, like the game
   engine::Ref<Zorvan_LevelsPanel> _levelsPanel;
   engine::Ref<Zorvan_GameModePanel> _gameModePanel;
+  engine::Ref<::Zorvan_CodePanel> _codePanel;  // "Play a code"
 };
 
 class Zorvan_MenuPanel : public engine::Component {
