@@ -4,6 +4,7 @@
 #include "platform/engine/registry.h"
 #include "ui/editor/Zorvan_EditorPanel.h"
 #include "ui/game/Zorvan_GameScreens.h"
+#include "ui/menu/Zorvan_DailyScreens.h"
 #include "ui/menu/Zorvan_MenuScreens.h"
 #include "ui/panels/Zorvan_Announce.h"
 #include "ui/panels/Zorvan_BackKey.h"
@@ -53,6 +54,12 @@ void RegisterScreenComponents() {
   ZV_HANDLER(Zorvan_CodePanel, OnClickClear);
   ZV_HANDLER_IN(MainMenu, Zorvan_MenuPanel, OnClickPrivacy);
   ZV_HANDLER_IN(MainMenu, Zorvan_MenuPanel, OnClickExit);
+  ZV_COMPONENT(r, Zorvan_DailyTile);
+  ZV_HANDLER(Zorvan_DailyTile, OnClickPlay);
+  ZV_COMPONENT(r, Zorvan_MonthPanel);
+  ZV_HANDLER(Zorvan_MonthPanel, OpenToday);
+  ZV_HANDLER(Zorvan_MonthPanel, OnClickPrevious);
+  ZV_HANDLER(Zorvan_MonthPanel, OnClickNext);
   ZV_COMPONENT_SCOPED(r, Game, Zorvan_UIManager);
   ZV_HANDLER_SCOPED(Game, Zorvan_UIManager, OnClickCloseTutorial);
   ZV_COMPONENT(r, Zorvan_GamePlayPanel);

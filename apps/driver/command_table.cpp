@@ -132,6 +132,25 @@ const std::vector<Command>& Driver::Commands() {
         "verdict"},
        "the \"Your board\" editor's taps, and its verdict once decided",
        [](Driver& d, const std::string& rest) { return d.Editor(rest); }},
+      // "ok 2027-01-01 par 18 score 4.1 acfb|bbdf|... moves 0>6 1>6 ...": the day's board as its
+      // text (holders by '|', balls from 'a', bottom first), its shortest solution's length, the
+      // player model's score and the solution (holder indices, 0-based); the board is made as
+      // the game makes it, against the catalogue.
+      {"daily",
+       {"DATE", "today"},
+       "the daily puzzle's board of DATE (2027-01-31) or of today; runs no frame",
+       [](Driver& d, const std::string& rest) { return d.Daily(rest); }},
+      // The game's today from now on: a fixed date, or the device's local calendar again.
+      {"date",
+       {"DATE", "device"},
+       "set the device's date (2027-01-31), or the real calendar again",
+       [](Driver& d, const std::string& rest) { return d.DeviceDate(rest); }},
+      // In the menu: the month view shows the month (today's without one) and opens; runs one
+      // frame. The answer lists the month's days won, "*" after one won on its own day.
+      {"month",
+       {"", "YYYY-MM"},
+       "open the daily puzzle's month view at today's month or at YYYY-MM",
+       [](Driver& d, const std::string& rest) { return d.Month(rest); }},
       {"code",
        {"", "CODE"},
        "the share code of the board in play; with CODE, the board it names or why it names none",

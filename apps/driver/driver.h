@@ -125,6 +125,10 @@ class Driver {
   std::string Editor(const std::string& rest);
   // The state's "editor": the composition and its verdict while the editor is open, else null.
   nlohmann::ordered_json EditorState() const;
+  // The daily puzzle's commands (daily_commands.cpp).
+  std::string Daily(const std::string& rest);
+  std::string DeviceDate(const std::string& rest);
+  std::string Month(const std::string& rest);
   // The share code of the board in play, or the board a code names (its code as written anew:
   // capitals, groups renumbered) or why it names none.
   std::string Code(const std::string& rest);

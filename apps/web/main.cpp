@@ -122,13 +122,13 @@ bool OpenNamedLevel(const std::string& named) {
 }  // namespace
 
 // The driver's answer to a question that runs no frame ("where TEXT", "where holder K",
-// "state"), between two frames of the page.
+// "state", "daily DATE"), between two frames of the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zorvan_driver(const char* line) {
   static std::string answer;
   const std::string text = line != nullptr ? line : "";
   const std::string command = text.substr(0, text.find(' '));
-  if (g_game == nullptr || (command != "where" && command != "state")) {
-    answer = "error: the page answers only where and state";
+  if (g_game == nullptr || (command != "where" && command != "state" && command != "daily")) {
+    answer = "error: the page answers only where, state and daily";
     return answer.c_str();
   }
   std::ostringstream out;

@@ -21,6 +21,10 @@ std::string LevelStarsKey(std::string_view modeName, int no) {
   return std::string(modeName) + "_Level_" + std::to_string(no) + "_Stars";
 }
 
+std::string DailyWonKey(std::string_view dateText) {
+  return "Daily_" + std::string(dateText) + "_Won";
+}
+
 std::string LevelMovesKey(std::string_view modeName, int no) {
   return std::string(modeName) + "_Level_" + std::to_string(no) + "_Moves";
 }

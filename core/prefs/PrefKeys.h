@@ -63,6 +63,15 @@ std::string LevelStarsKey(std::string_view modeName, int no);
 std::string LevelMovesKey(std::string_view modeName, int no);
 inline constexpr int32_t MAX_STARS = 3;
 
+// Per day of the daily puzzle, built from the date's text ("2027-01-31"): how it was won (0 not
+// yet, 1 won on a later day, 2 won on its own day; the best of them is kept), under
+// "Daily_{0}_Won". Its stars and moves are those of the outside board of kind DAILY_KIND and the
+// date's text as its key ("Daily_Board_2027-01-31_Stars").
+std::string DailyWonKey(std::string_view dateText);
+inline constexpr std::string_view DAILY_KIND = "Daily";
+inline constexpr int32_t DAILY_WON_LATE = 1;
+inline constexpr int32_t DAILY_WON_ON_ITS_DAY = 2;
+
 // Per board from outside the catalogue (see OutsideBoard), built from its kind and key: the best
 // stars, the fewest moves of a win (0 while none) and the moves of the board left half-played,
 // under "{kind}_Board_{key}_Stars", "{kind}_Board_{key}_Best" and "{kind}_Board_{key}_Moves".

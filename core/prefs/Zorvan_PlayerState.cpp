@@ -200,6 +200,7 @@ bool Zorvan_PlayerState::Win(const OutsideBoard& board, int stars, int moves) {
     const int best = BestMoves(board);
     if (moves > 0 && (best == 0 || moves < best))
       Zorvan_PrefManager::SetInt(PrefKeys::OutsideBestKey(board.kind, board.key), moves);
+    if (board.kind == PrefKeys::DAILY_KIND) WinDailyDay(board.key);
     batch.Commit();
     return true;
   } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/levels/LevelData.h"
+#include "core/solver/daily.h"
 
 class Zorvan_PlayerState {
  public:
@@ -31,6 +32,20 @@ class Zorvan_PlayerState {
   static bool OwnsBallLook(int look);
   // The stored moves of a level as their text, "" while none (see Zorvan_LevelManager).
   static std::string StoredMoves(GameMode mode, int no);
+
+  // A day of the daily puzzle as stored: won or not, won on its own day, its best stars (those of
+  // its outside board).
+  struct DailyDay {
+    bool won = false;
+    bool onItsDay = false;
+    int stars = 0;  // 0 to PrefKeys::MAX_STARS
+  };
+  static DailyDay Daily(const zorvan::solver::CalendarDate& date);
+  // Days in a row, each won on its own day, ending `today`, or yesterday while today is not won
+  // on its day; read as stored, whatever the dates of the stored days (a clock set back shows
+  // the days as they were stored). Counts at most MAX_DAILY_STREAK days.
+  static int DailyStreak(const zorvan::solver::CalendarDate& today);
+  static constexpr int MAX_DAILY_STREAK = 100000;
 
   // --- one player action each ---
 
@@ -71,7 +86,15 @@ class Zorvan_PlayerState {
   // stored moves forgotten, all in one batch. It pays no coins: anyone can make a board, so a
   // board from outside would be coins without end. Returns false when the store refuses (then
   // nothing of the win is stored, which one error line says).
+  // A board of kind PrefKeys::DAILY_KIND whose key is a date is that day's daily puzzle: its
+  // day is stored as won in the same batch, on its own day when the device's date (the daily
+  // puzzle's Today) is that date.
   static bool Win(const OutsideBoard& board, int stars, int moves);
   static void StoreMoves(const OutsideBoard& board, const std::string& text);
   static void ForgetMoves(const OutsideBoard& board);
+
+ private:
+  // Inside the batch of a daily board's win: its day won, on its own day when the device's date
+  // is the key's; nothing for a key that is not a date.
+  static void WinDailyDay(std::string_view dateText);
 };
