@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -172,12 +174,31 @@ TEST(StringTables, EveryLanguageHasEveryKeyWithItsPlaces) {
   }
 }
 
+// Whether a scene field holds texts the game shows: a Text's "text", every field named for
+// its texts (..Text, ..Texts, ..Title, ..Errors, ..Verdicts, ..Names), and a few named otherwise.
+bool HoldsShownTexts(const std::string& field) {
+  static const std::set<std::string> kNamed{
+      "text",  "_toasts", "_headlines", "_placeholder", "_shareCopied", "_shareNoCode",
+      "moved", "refused", "undone",     "won",          "wonBoard"};
+  if (kNamed.count(field)) return true;
+  std::string lower = field;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view end : {"text", "texts", "title", "errors", "verdicts", "names"}) {
+    if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)
+      return true;
+  }
+  return false;
+}
+
 // Every text a scene or template shows (the texts of its Text components and the texts its
 // screens pick from) is a key of the English table.
 TEST(StringTables, EveryTextOfTheScenesIsAKey) {
   engine::Engine eng;
-  static const std::set<std::string> kTextFields{
-      "text", "_toasts", "_headlines", "_noWinCoinsText", "moved", "refused", "undone", "won"};
+  for (const char* field : {"_checkingText", "_shareTitle", "_codeErrors", "_verdicts",
+                            "_colourNames", "text", "_placeholder"})
+    EXPECT_TRUE(HoldsShownTexts(field)) << field;
+  for (const char* field : {"_holderTemplate", "name", "handler", "clip", "_ballLooks", "Text"})
+    EXPECT_FALSE(HoldsShownTexts(field)) << field;
   std::set<std::string> missing;
   int texts = 0;
   std::function<void(const nlohmann::json&, const std::string&)> walk =
@@ -186,7 +207,7 @@ TEST(StringTables, EveryTextOfTheScenesIsAKey) {
           for (const auto& [k, v] : j.items()) walk(v, k);
         } else if (j.is_array()) {
           for (const auto& v : j) walk(v, field);
-        } else if (j.is_string() && kTextFields.count(field)) {
+        } else if (j.is_string() && HoldsShownTexts(field)) {
           const std::string t = j.get<std::string>();
           ++texts;
           engine::Strings().Translate(t);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <fmt/format.h>
-
 #include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -316,21 +314,18 @@ std::string Zorvan_UIManager::ShareBoard() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (level == nullptr) return {};
   const auto encoded = zorvan::solver::EncodeBoard(level->StartBoard());
-  const auto say = [](const std::string& pattern, const std::string& value) {
-    try {
-      return fmt::format(fmt::runtime(pattern), value);
-    } catch (const fmt::format_error&) {
-      return value;
-    }
+  const auto say = [](const std::string& pattern, engine::PhraseArg value) {
+    return engine::Phrase(pattern, {std::move(value)});
   };
   if (encoded.code.empty()) {
     engine::LogWarning("the board has no share code: " + encoded.reason);
-    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareNoCode, encoded.reason),
-                                                     nullptr);
+    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+        _shareTitle, say(_shareNoCode, engine::PhraseArg::Term(encoded.reason)), nullptr);
     return {};
   }
   const std::string text = CopyShareCode(encoded.code);
-  Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareCopied, text), nullptr);
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+      _shareTitle, say(_shareCopied, engine::PhraseArg::Literal(text)), nullptr);
   return text;
 }
 
