@@ -70,7 +70,12 @@ std::string Zorvan_CodePanel::Message() const {
 
 void Zorvan_CodePanel::ShowCode() {
   if (!_fieldTxt) return;
-  _fieldTxt->SetText(_code.empty() ? _placeholder : _code);
+  // The code is the player's, shown as typed: never looked up ("Share" is a code too).
+  if (_code.empty()) {
+    _fieldTxt->SetText(_placeholder);
+  } else {
+    _fieldTxt->SetText(engine::Phrase("{0}", {engine::PhraseArg::Literal(_code)}));
+  }
 }
 
 void Zorvan_CodePanel::Say(const engine::Phrase& message) {
