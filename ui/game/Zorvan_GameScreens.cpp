@@ -323,7 +323,7 @@ std::string Zorvan_UIManager::ShareBoard() {
         _shareTitle, say(_shareNoCode, engine::PhraseArg::Term(encoded.reason)), nullptr);
     return {};
   }
-  const std::string text = CopyShareCode(encoded.code);
+  std::string text = CopyShareCode(encoded.code);
   Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
       _shareTitle, say(_shareCopied, engine::PhraseArg::Literal(text)), nullptr);
   return text;
