@@ -50,6 +50,11 @@ TEST(Phrases, NumbersAndPlacesFollowTheLanguage) {
       {"a decimal in German", "{0} s", {PhraseArg::Number(1.25, 2)}, german, "1,25 s"},
       {"a large decimal", "{0}", {PhraseArg::Number(-12345.5, 1)}, german, "-12.345,5"},
       {"a text as it is", "the {0} balls", {PhraseArg::Literal("Gem")}, german, "the Gem balls"},
+      {"a phrase within, its numbers as the language writes them",
+       "Not played: {0}.",
+       {PhraseArg::Inner(Phrase("{1} of {0}", {12345, 2}))},
+       german,
+       "Not played: 2 of 12.345."},
   };
   for (const Case& c : cases) {
     std::string out, error;
@@ -252,6 +257,15 @@ TEST_F(ShownTextTest, ATextFollowsTheLanguage) {
   EXPECT_EQ(plain->Shown(), "Indice");
   EXPECT_EQ(digits->Shown(), "17");
   EXPECT_TRUE(engine::Strings().Missing().empty());
+  auto* reason = eng.CreateObject("reason")->AddComponent<engine::Text>();
+  reason->SetText(
+      Phrase("This board is not one the game plays: {0}.",
+             {PhraseArg::Inner(Phrase("the board has {0} holders, more than {1}", {15, 14}))}));
+  EXPECT_EQ(reason->Shown(),
+            "Le jeu ne peut pas jouer ce plateau : le plateau a 15 tubes, plus de 14.")
+      << "a phrase within a phrase is translated too";
+  EXPECT_EQ(reason->GetText(),
+            "This board is not one the game plays: the board has 15 holders, more than 14.");
   plain->SetText("Not in any table");
   EXPECT_EQ(plain->Shown(), "Not in any table");
   EXPECT_EQ(engine::Strings().Missing(), std::set<std::string>{"Not in any table"});

@@ -453,8 +453,7 @@ void Zorvan_EditorPanel::OnClickPlay() {
     return;
   }
   // The game's own proof has a budget of its own: a board it could not prove is not opened.
-  Notice(proof.problem.empty() ? engine::Phrase(_notOpenedText)
-                               : engine::Phrase("{0}", {engine::PhraseArg::Term(proof.problem)}));
+  Notice(proof.problem.empty() ? engine::Phrase(_notOpenedText) : proof.shownProblem);
   board::PlayClipIfCan(_refuseSound, 0.5f);
   engine::Announcer().Say(engine::Strings().Show(_notice));
   Refresh();

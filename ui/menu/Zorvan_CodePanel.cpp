@@ -167,7 +167,7 @@ bool Zorvan_CodePanel::OnClickPlay() {
     return true;
   }
   Say(Reason(Pick(_verdicts, static_cast<size_t>(proof.verdict)),
-             {engine::PhraseArg::Term(proof.problem)}));
+             {engine::PhraseArg::Inner(proof.shownProblem)}));
   engine::LogInfo("code \"" + code + "\" not opened: verdict " +
                   std::to_string(static_cast<int>(proof.verdict)) + " " + proof.problem);
   return false;
