@@ -240,6 +240,7 @@ void Zorvan_UIManager::Visit(engine::FieldVisitor& v) {
   v("_shareTitle", _shareTitle);
   v("_shareCopied", _shareCopied);
   v("_shareNoCode", _shareNoCode);
+  v("_noCodeTexts", _noCodeTexts);
 }
 
 void Zorvan_UIManager::OnCreate() {
@@ -319,8 +320,13 @@ std::string Zorvan_UIManager::ShareBoard() {
   };
   if (encoded.code.empty()) {
     engine::LogWarning("the board has no share code: " + encoded.reason);
+    const auto at = static_cast<size_t>(encoded.error);
+    const engine::Phrase why =
+        at < _noCodeTexts.size() && !_noCodeTexts[at].empty()
+            ? engine::Phrase(_noCodeTexts[at])
+            : engine::Phrase("{0}", {engine::PhraseArg::Literal(encoded.reason)});
     Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
-        _shareTitle, say(_shareNoCode, engine::PhraseArg::Term(encoded.reason)), nullptr);
+        _shareTitle, say(_shareNoCode, engine::PhraseArg::Inner(why)), nullptr);
     return {};
   }
   std::string text = CopyShareCode(encoded.code);
