@@ -464,7 +464,7 @@ void Zorvan_EditorPanel::OnClickShare() {
   const zorvan::solver::EncodedBoard encoded = zorvan::solver::EncodeBoard(Model().Composition());
   if (encoded.code.empty()) {
     // A board the check passed is one a code names; should the two ever differ, say why.
-    Notice({"{0}", {engine::PhraseArg::Term(encoded.reason)}});
+    Notice({"{0}", {engine::PhraseArg::Literal(encoded.reason)}});
     Refresh();
     return;
   }
