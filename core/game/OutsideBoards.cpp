@@ -6,31 +6,39 @@
 #include "core/levels/Zorvan_ResourceManager.h"
 #include "core/solver/solver.h"
 #include "platform/base/log.h"
+#include "platform/ui/strings.h"
 
 namespace MyGame {
 namespace {
 
 constexpr size_t MOST_NAME_CHARACTERS = 64;
 
-std::string LimitsProblem(const zorvan::solver::Board& board, const LevelLimits& limits) {
+// What breaks the game's limits, as the player reads it; an empty pattern when nothing does.
+engine::Phrase LimitsProblem(const zorvan::solver::Board& board, const LevelLimits& limits) {
   if (board.capacity != limits.holderCapacity) {
-    return "holders take " + std::to_string(limits.holderCapacity) + " balls, not " +
-           std::to_string(board.capacity);
+    return {"holders take {0} balls, not {1}", {limits.holderCapacity, board.capacity}};
   }
   if (board.holders.empty()) return "the board has no holder";
   if (static_cast<int64_t>(board.holders.size()) > limits.maxHolders) {
-    return "the board has " + std::to_string(board.holders.size()) + " holders, more than " +
-           std::to_string(limits.maxHolders);
+    return {"the board has {0} holders, more than {1}",
+            {static_cast<int64_t>(board.holders.size()), limits.maxHolders}};
   }
   for (size_t h = 0; h < board.holders.size(); ++h) {
     for (const int group : board.holders[h]) {
       if (group < 0 || group > MAX_GROUP_ID) {
-        return "holder " + std::to_string(h + 1) + " has the colour " + std::to_string(group) +
-               ", outside 0 to " + std::to_string(MAX_GROUP_ID);
+        return {"holder {0} has the colour {1}, outside 0 to {2}",
+                {static_cast<int>(h) + 1, group, MAX_GROUP_ID}};
       }
     }
   }
-  return zorvan::solver::CheckBoard(board);
+  const std::string problem = zorvan::solver::CheckBoard(board);
+  if (problem.empty()) return {};
+  return {"{0}", {engine::PhraseArg::Literal(problem)}};
+}
+
+void Refuse(OutsideProof& proof, engine::Phrase problem) {
+  proof.problem = engine::Strings().English(problem);
+  proof.shownProblem = std::move(problem);
 }
 
 }  // namespace
@@ -49,8 +57,8 @@ OutsideProof ProveOutsideBoard(const zorvan::solver::Board& board) {
   const Zorvan_ResourceManager* catalogue = Zorvan_ResourceManager::Instance();
   const LevelLimits limits = catalogue != nullptr ? catalogue->Limits() : LevelLimits{};
   OutsideProof proof;
-  if (std::string problem = LimitsProblem(board, limits); !problem.empty()) {
-    proof.problem = std::move(problem);
+  if (engine::Phrase problem = LimitsProblem(board, limits); !problem.pattern.empty()) {
+    Refuse(proof, std::move(problem));
     return proof;
   }
   if (zorvan::solver::IsWon(board)) {
@@ -61,7 +69,7 @@ OutsideProof ProveOutsideBoard(const zorvan::solver::Board& board) {
   try {
     result = zorvan::solver::Solve(board);
   } catch (const std::exception& e) {
-    proof.problem = e.what();
+    Refuse(proof, {"{0}", {engine::PhraseArg::Literal(e.what())}});
     return proof;
   }
   proof.states = result.states_stored;
@@ -88,8 +96,9 @@ OutsideProof ProveOutsideBoard(const zorvan::solver::Board& board) {
 OutsideProof OpenOutsideBoard(const OutsideRequest& request, bool showLoading) {
   if (!IsOutsideName(request.kind) || !IsOutsideName(request.key)) {
     OutsideProof refused;
-    refused.problem = "the board's name \"" + request.kind + " " + request.key +
-                      "\" is not 1 to 64 of A-Z a-z 0-9 - _";
+    Refuse(refused,
+           {"the board's name \"{0} {1}\" is not 1 to 64 of A-Z a-z 0-9 - _",
+            {engine::PhraseArg::Literal(request.kind), engine::PhraseArg::Literal(request.key)}});
     engine::LogError("cannot open " + refused.problem);
     return refused;
   }

@@ -10,6 +10,7 @@
 
 #include "core/levels/LevelData.h"
 #include "core/solver/board.h"
+#include "platform/ui/phrase.h"
 
 namespace MyGame {
 
@@ -24,10 +25,11 @@ enum class OutsideVerdict {
 
 struct OutsideProof {
   OutsideVerdict verdict = OutsideVerdict::NotPlayable;
-  int par = 0;          // moves of the shortest solution, when Winnable
-  std::string problem;  // for NotPlayable: what breaks the game's limits
-  size_t states = 0;    // states the solver stored
-  double seconds = 0;   // wall time of the proof
+  int par = 0;                  // moves of the shortest solution, when Winnable
+  std::string problem;          // for NotPlayable: what breaks the game's limits, in English
+  engine::Phrase shownProblem;  // the same, as the player reads it
+  size_t states = 0;            // states the solver stored
+  double seconds = 0;           // wall time of the proof
   bool Winnable() const { return verdict == OutsideVerdict::Winnable; }
 };
 

@@ -30,6 +30,19 @@ PhraseArg PhraseArg::Term(std::string text) {
   return a;
 }
 
+PhraseArg PhraseArg::Inner(Phrase phrase) {
+  PhraseArg a;
+  a.kind = Kind::Inner;
+  a.inner = std::make_shared<const Phrase>(std::move(phrase));
+  return a;
+}
+
+bool PhraseArg::operator==(const PhraseArg& o) const {
+  const bool sameInner = inner == o.inner || (inner && o.inner && *inner == *o.inner);
+  return kind == o.kind && integer == o.integer && decimal == o.decimal && places == o.places &&
+         text == o.text && sameInner;
+}
+
 namespace {
 
 std::string Grouped(const std::string& digits, const std::string& mark) {
@@ -122,12 +135,19 @@ bool FillPattern(std::string_view pattern, const std::vector<PhraseArg>& args,
                  const NumberStyle& style, std::string (*term)(const std::string&),
                  std::string& out, std::string& error) {
   out.clear();
-  return WalkPattern(
+  std::string innerError;
+  const bool filled = WalkPattern(
       pattern, [&](std::string_view t) { out += t; },
       [&](int n) {
         if (n < 0 || static_cast<size_t>(n) >= args.size()) return false;
         const PhraseArg& a = args[static_cast<size_t>(n)];
-        if (a.kind == PhraseArg::Kind::Term && term != nullptr)
+        if (a.kind == PhraseArg::Kind::Inner) {
+          if (!a.inner) return true;
+          const std::string p = term != nullptr ? term(a.inner->pattern) : a.inner->pattern;
+          std::string part;
+          if (!FillPattern(p, a.inner->args, style, term, part, innerError)) return false;
+          out += part;
+        } else if (a.kind == PhraseArg::Kind::Term && term != nullptr)
           out += term(a.text);
         else if (a.kind == PhraseArg::Kind::Term || a.kind == PhraseArg::Kind::Literal)
           out += a.text;
@@ -136,6 +156,8 @@ bool FillPattern(std::string_view pattern, const std::vector<PhraseArg>& args,
         return true;
       },
       error);
+  if (!filled && !innerError.empty()) error = "in the text within: " + innerError;
+  return filled;
 }
 
 std::vector<int> PlacesOf(std::string_view pattern, std::string& error) {

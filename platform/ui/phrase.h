@@ -4,11 +4,14 @@
 // is shown in the player's language with its numbers written the language's way; without
 // values a phrase is a plain text, looked up whole.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+struct Phrase;
 
 // How a language writes numbers: the decimal mark, and the mark between groups of three digits
 // in numbers of five digits or more ("" for none).
@@ -18,22 +21,25 @@ struct NumberStyle {
 };
 
 // One value of a phrase: a whole number, a number with a fixed count of decimals, a text shown
-// as it is (a name the player gave), or a text of the table (a ball look's name), looked up too.
+// as it is (a name the player gave), a text of the table (a ball look's name), looked up too,
+// or a phrase of its own (a reason with its numbers), shown in the same language.
 struct PhraseArg {
-  enum class Kind : uint8_t { Integer, Decimal, Literal, Term };
+  enum class Kind : uint8_t { Integer, Decimal, Literal, Term, Inner };
   Kind kind = Kind::Literal;
   int64_t integer = 0;
   double decimal = 0;
   int places = 0;
   std::string text;
+  std::shared_ptr<const Phrase> inner;  // for Inner
 
   PhraseArg(int v) : kind(Kind::Integer), integer(v) {}      // NOLINT(google-explicit-constructor)
   PhraseArg(int64_t v) : kind(Kind::Integer), integer(v) {}  // NOLINT(google-explicit-constructor)
   static PhraseArg Number(double v, int places);
   static PhraseArg Literal(std::string text);
   static PhraseArg Term(std::string text);
+  static PhraseArg Inner(Phrase phrase);
 
-  bool operator==(const PhraseArg&) const = default;
+  bool operator==(const PhraseArg& o) const;
 
  private:
   PhraseArg() = default;
@@ -56,7 +62,8 @@ struct Phrase {
 std::string FormatNumber(const PhraseArg& number, const NumberStyle& style);
 
 // Fills `pattern`'s places: "{0}", "{1}", ... by position, "{}" the next one; "{{" and "}}" are
-// braces. Texts are put in as `term` gives them (the translation of a Term, a Literal as it is).
+// braces. Texts are put in as `term` gives them (the translation of a Term, a Literal as it is);
+// an Inner phrase's pattern is taken as `term` gives it and filled the same way.
 // A place without a value, or a brace left open, is an error: false with `error` set.
 bool FillPattern(std::string_view pattern, const std::vector<PhraseArg>& args,
                  const NumberStyle& style, std::string (*term)(const std::string&),

@@ -20,7 +20,9 @@
 #include "platform/ui/strings.h"
 #include "support/driver_fixture.h"
 #include "support/scoped_env.h"
+#include "ui/editor/Zorvan_EditorPanel.h"
 #include "ui/game/Zorvan_GameScreens.h"
+#include "ui/menu/Zorvan_CodePanel.h"
 #include "ui/popup/Zorvan_PopUpPanel.h"
 #include "ui/settings/Zorvan_Rating.h"
 #include "ui/settings/Zorvan_SettingsPanel.h"
@@ -144,6 +146,42 @@ TEST_P(LanguageFitTest, EveryPanelsTextsFitTheirBoxes) {
 
   EveryPanel("the menu");
 
+  // Play a code with its refusals shown, the long ones among them.
+  auto* code = Find<Zorvan_CodePanel>();
+  ASSERT_NE(code, nullptr);
+  code->Show(false, nullptr);
+  for (const char* refused : {"", "Ab#cd", "B", "AB", "BBBBBB"}) {
+    code->SetCode(refused);
+    EXPECT_FALSE(code->OnClickPlay()) << refused;
+    EXPECT_NE(code->Message(), "") << refused;
+    Check(std::string("the code panel refusing \"") + refused + "\"", {});
+  }
+  code->Hide(false, nullptr);
+
+  // The board editor with a flaw, a refused tap, and its longest verdict and notice.
+  auto* editor = Find<Zorvan_EditorPanel>();
+  ASSERT_NE(editor, nullptr);
+  editor->Show(false, nullptr);
+  editor->Choose(0);
+  editor->TapHolder(0);
+  Check("the editor with a colour short", {});
+  for (int i = 0; i < 4; ++i) editor->TapHolder(0);
+  EXPECT_NE(editor->NoticeText(), "");
+  Check("the editor refusing a tap", {});
+  engine::Object* verdict = d->GetEngine().FindObject("editorVerdict");
+  engine::Object* notice = d->GetEngine().FindObject("editorNotice");
+  ASSERT_TRUE(verdict != nullptr && notice != nullptr);
+  const engine::Phrase longest(
+      "Can be won in {0} moves; a shorter way is not ruled out after {1} positions.",
+      {199, 12345678});
+  verdict->GetComponent<engine::Text>()->SetText(longest);
+  notice->GetComponent<engine::Text>()->SetText(
+      "The game could not prove this board in time: it does not open.");
+  Check("the editor's longest verdict", longest);
+  editor->OnClickClear();
+  editor->Hide(false, nullptr);
+  Zorvan_EditorPanel::ForgetComposition();
+
   auto* rating = Find<Zorvan_RatingPopUp>();
   ASSERT_NE(rating, nullptr);
   rating->Show(false, nullptr);
@@ -192,7 +230,7 @@ TEST_P(LanguageFitTest, EveryPanelsTextsFitTheirBoxes) {
   ASSERT_TRUE(autoplay::SolveAndPlay());
   Do("wait 4");
   Check("the level-complete card", "Continue");
-  EXPECT_EQ(checked - swept, GetParam().size.x > GetParam().size.y ? 18 : 17);
+  EXPECT_EQ(checked - swept, GetParam().size.x > GetParam().size.y ? 26 : 25);
   EXPECT_GE(swept, 6) << "the panels of the menu and the game scene";
 
   std::string missing;

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/log.h"
@@ -48,6 +50,11 @@ TEST(Phrases, NumbersAndPlacesFollowTheLanguage) {
       {"a decimal in German", "{0} s", {PhraseArg::Number(1.25, 2)}, german, "1,25 s"},
       {"a large decimal", "{0}", {PhraseArg::Number(-12345.5, 1)}, german, "-12.345,5"},
       {"a text as it is", "the {0} balls", {PhraseArg::Literal("Gem")}, german, "the Gem balls"},
+      {"a phrase within, its numbers as the language writes them",
+       "Not played: {0}.",
+       {PhraseArg::Inner(Phrase("{1} of {0}", {12345, 2}))},
+       german,
+       "Not played: 2 of 12.345."},
   };
   for (const Case& c : cases) {
     std::string out, error;
@@ -172,12 +179,31 @@ TEST(StringTables, EveryLanguageHasEveryKeyWithItsPlaces) {
   }
 }
 
+// Whether a scene field holds texts the game shows: a Text's "text", every field named for
+// its texts (..Text, ..Texts, ..Title, ..Errors, ..Verdicts, ..Names), and a few named otherwise.
+bool HoldsShownTexts(const std::string& field) {
+  static const std::set<std::string> kNamed{
+      "text",  "_toasts", "_headlines", "_placeholder", "_shareCopied", "_shareNoCode",
+      "moved", "refused", "undone",     "won",          "wonBoard"};
+  if (kNamed.count(field)) return true;
+  std::string lower = field;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view end : {"text", "texts", "title", "errors", "verdicts", "names"}) {
+    if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)
+      return true;
+  }
+  return false;
+}
+
 // Every text a scene or template shows (the texts of its Text components and the texts its
 // screens pick from) is a key of the English table.
 TEST(StringTables, EveryTextOfTheScenesIsAKey) {
   engine::Engine eng;
-  static const std::set<std::string> kTextFields{
-      "text", "_toasts", "_headlines", "_noWinCoinsText", "moved", "refused", "undone", "won"};
+  for (const char* field : {"_checkingText", "_shareTitle", "_codeErrors", "_verdicts",
+                            "_colourNames", "text", "_placeholder"})
+    EXPECT_TRUE(HoldsShownTexts(field)) << field;
+  for (const char* field : {"_holderTemplate", "name", "handler", "clip", "_ballLooks", "Text"})
+    EXPECT_FALSE(HoldsShownTexts(field)) << field;
   std::set<std::string> missing;
   int texts = 0;
   std::function<void(const nlohmann::json&, const std::string&)> walk =
@@ -186,7 +212,7 @@ TEST(StringTables, EveryTextOfTheScenesIsAKey) {
           for (const auto& [k, v] : j.items()) walk(v, k);
         } else if (j.is_array()) {
           for (const auto& v : j) walk(v, field);
-        } else if (j.is_string() && kTextFields.count(field)) {
+        } else if (j.is_string() && HoldsShownTexts(field)) {
           const std::string t = j.get<std::string>();
           ++texts;
           engine::Strings().Translate(t);
@@ -231,6 +257,15 @@ TEST_F(ShownTextTest, ATextFollowsTheLanguage) {
   EXPECT_EQ(plain->Shown(), "Indice");
   EXPECT_EQ(digits->Shown(), "17");
   EXPECT_TRUE(engine::Strings().Missing().empty());
+  auto* reason = eng.CreateObject("reason")->AddComponent<engine::Text>();
+  reason->SetText(
+      Phrase("This board is not one the game plays: {0}.",
+             {PhraseArg::Inner(Phrase("the board has {0} holders, more than {1}", {15, 14}))}));
+  EXPECT_EQ(reason->Shown(),
+            "Le jeu ne peut pas jouer ce plateau : le plateau a 15 tubes, plus de 14.")
+      << "a phrase within a phrase is translated too";
+  EXPECT_EQ(reason->GetText(),
+            "This board is not one the game plays: the board has 15 holders, more than 14.");
   plain->SetText("Not in any table");
   EXPECT_EQ(plain->Shown(), "Not in any table");
   EXPECT_EQ(engine::Strings().Missing(), std::set<std::string>{"Not in any table"});

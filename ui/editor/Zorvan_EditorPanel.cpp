@@ -1,6 +1,5 @@
 #include "ui/editor/Zorvan_EditorPanel.h"
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/fields.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/strings.h"
 #include "ui/panels/ShareCode.h"
 #include "ui/panels/Zorvan_ClickAction.h"
 #include "ui/start/Zorvan_SharedUI.h"
@@ -271,7 +271,7 @@ void Zorvan_EditorPanel::Refresh() {
   }
   SetActive(_addBtn.get(), e.HolderCount() < e.Limits().maxHolders);
   SetActive(_removeBtn.get(), e.HolderCount() > 1);
-  if (_noticeTxt) _noticeTxt->SetText(_noticeText);
+  if (_noticeTxt) _noticeTxt->SetText(_notice);
   ShowVerdict();
 }
 
@@ -282,17 +282,9 @@ void Zorvan_EditorPanel::Recheck() {
   _check.emplace(e.Composition(), e.Limits());
 }
 
-std::string Zorvan_EditorPanel::Format(const std::string& pattern,
-                                       const std::vector<std::string>& args) const {
-  fmt::dynamic_format_arg_store<fmt::format_context> store;
-  for (const std::string& a : args) store.push_back(a);
-  try {
-    return fmt::vformat(pattern, store);
-  } catch (const fmt::format_error&) {
-    engine::LogError("Zorvan_EditorPanel: the text \"" + pattern + "\" does not read with " +
-                     std::to_string(args.size()) + " values");
-    return pattern;
-  }
+void Zorvan_EditorPanel::Notice(engine::Phrase text) {
+  _noticeText = engine::Strings().English(text);
+  _notice = std::move(text);
 }
 
 std::string Zorvan_EditorPanel::ColourName(int colour) const {
@@ -303,11 +295,13 @@ std::string Zorvan_EditorPanel::ColourName(int colour) const {
 }
 
 void Zorvan_EditorPanel::ShowVerdict() {
+  using engine::Phrase;
+  using engine::PhraseArg;
   const Verdict& v = CurrentVerdict();
   const int capacity = Model().Limits().capacity;
-  const std::string states = std::to_string(v.states);
-  const std::string tube = std::to_string(v.flaw.holder + 1);
-  std::string text;
+  const PhraseArg states(static_cast<int64_t>(v.states));
+  const int tube = v.flaw.holder + 1;
+  Phrase text;
   switch (v.kind) {
     case Verdict::Kind::Flawed:
       switch (v.flaw.flaw) {
@@ -316,24 +310,21 @@ void Zorvan_EditorPanel::ShowVerdict() {
           text = _noHoldersText;
           break;
         case Flaw::TooManyHolders:
-          text = Format(_tooManyHoldersText, {std::to_string(v.flaw.count),
-                                              std::to_string(Model().Limits().maxHolders)});
+          text = Phrase(_tooManyHoldersText, {v.flaw.count, Model().Limits().maxHolders});
           break;
         case Flaw::HolderOverfull:
-          text = Format(_holderOverfullText,
-                        {tube, std::to_string(v.flaw.count), std::to_string(capacity)});
+          text = Phrase(_holderOverfullText, {tube, v.flaw.count, capacity});
           break;
         case Flaw::UnknownColour:
-          text = Format(_unknownColourText, {tube});
+          text = Phrase(_unknownColourText, {tube});
           break;
         case Flaw::NoBalls:
-          text = Format(_noBallsText, {std::to_string(capacity)});
+          text = Phrase(_noBallsText, {capacity});
           break;
         case Flaw::ColourCount:
-          text =
-              Format(v.flaw.count < capacity ? _colourShortText : _colourOverText,
-                     {ColourName(v.flaw.colour), std::to_string(std::abs(capacity - v.flaw.count)),
-                      std::to_string(capacity), std::to_string(v.flaw.count)});
+          text = Phrase(v.flaw.count < capacity ? _colourShortText : _colourOverText,
+                        {PhraseArg::Term(ColourName(v.flaw.colour)),
+                         std::abs(capacity - v.flaw.count), capacity, v.flaw.count});
           break;
         case Flaw::AlreadySorted:
           text = _alreadySortedText;
@@ -341,26 +332,27 @@ void Zorvan_EditorPanel::ShowVerdict() {
       }
       break;
     case Verdict::Kind::Checking:
-      text = Format(_checkingText, {states});
+      text = Phrase(_checkingText, {states});
       break;
     case Verdict::Kind::Winnable:
       if (v.proven) {
-        text = Format(_winnableText, {std::to_string(v.par), states});
+        text = Phrase(_winnableText, {v.par, states});
       } else if (_check && !_check->Done()) {
-        text = Format(_checkingText, {states});  // a solution, not yet proved shortest
+        text = Phrase(_checkingText, {states});  // a solution, not yet proved shortest
       } else {
-        text = Format(_unprovenText, {std::to_string(v.par), states});
+        text = Phrase(_unprovenText, {v.par, states});
       }
       break;
     case Verdict::Kind::Unwinnable:
-      text = v.states <= 1 ? _stuckText : Format(_unwinnableText, {states});
+      text = v.states <= 1 ? Phrase(_stuckText) : Phrase(_unwinnableText, {states});
       break;
     case Verdict::Kind::Undecided:
-      text = Format(_undecidedText, {states});
+      text = Phrase(_undecidedText, {states});
       break;
   }
-  if (text != _verdictText) {
-    _verdictText = text;
+  if (text != _verdict) {
+    _verdictText = engine::Strings().English(text);
+    _verdict = text;
     if (_verdictTxt) _verdictTxt->SetText(text);
   }
   const bool playable = Playable() && (_check->Done());
@@ -369,39 +361,39 @@ void Zorvan_EditorPanel::ShowVerdict() {
   // Said once it has settled, so a screen reader hears the verdict and not every slice.
   if (_check && _check->Done() && _said != _verdictText && Showing()) {
     _said = _verdictText;
-    engine::Announcer().Say(_verdictText);
+    engine::Announcer().Say(engine::Strings().Show(_verdict));
   }
 }
 
 void Zorvan_EditorPanel::Refused(EditResult r, int holder) {
   const BoardEditor& e = Model();
-  const std::string tube = std::to_string(holder + 1);
+  const int tube = holder + 1;
   switch (r) {
     case EditResult::Done:
-      _noticeText.clear();
+      Notice({});
       return;
     case EditResult::HolderFull:
-      _noticeText = Format(_holderFullText, {tube, std::to_string(e.Limits().capacity)});
+      Notice({_holderFullText, {tube, e.Limits().capacity}});
       break;
     case EditResult::HolderEmpty:
-      _noticeText = Format(_holderEmptyText, {tube});
+      Notice({_holderEmptyText, {tube}});
       break;
     case EditResult::MostHolders:
-      _noticeText = Format(_mostHoldersText, {std::to_string(e.Limits().maxHolders)});
+      Notice({_mostHoldersText, {e.Limits().maxHolders}});
       break;
     case EditResult::FewestHolders:
-      _noticeText = _fewestHoldersText;
+      Notice(_fewestHoldersText);
       break;
     case EditResult::NoEmptyHolder:
-      _noticeText = _noEmptyHolderText;
+      Notice(_noEmptyHolderText);
       break;
     case EditResult::NoSuchHolder:
     case EditResult::NoSuchColour:
-      _noticeText.clear();
+      Notice({});
       break;
   }
   board::PlayClipIfCan(_refuseSound, 0.5f);
-  if (!_noticeText.empty()) engine::Announcer().Say(_noticeText);
+  if (!_noticeText.empty()) engine::Announcer().Say(engine::Strings().Show(_notice));
 }
 
 void Zorvan_EditorPanel::Choose(int choice) {
@@ -461,9 +453,9 @@ void Zorvan_EditorPanel::OnClickPlay() {
     return;
   }
   // The game's own proof has a budget of its own: a board it could not prove is not opened.
-  _noticeText = proof.problem.empty() ? _notOpenedText : proof.problem;
+  Notice(proof.problem.empty() ? engine::Phrase(_notOpenedText) : proof.shownProblem);
   board::PlayClipIfCan(_refuseSound, 0.5f);
-  engine::Announcer().Say(_noticeText);
+  engine::Announcer().Say(engine::Strings().Show(_notice));
   Refresh();
 }
 
@@ -472,13 +464,13 @@ void Zorvan_EditorPanel::OnClickShare() {
   const zorvan::solver::EncodedBoard encoded = zorvan::solver::EncodeBoard(Model().Composition());
   if (encoded.code.empty()) {
     // A board the check passed is one a code names; should the two ever differ, say why.
-    _noticeText = encoded.reason;
+    Notice({"{0}", {engine::PhraseArg::Literal(encoded.reason)}});
     Refresh();
     return;
   }
   _sharedCode = encoded.code;
   const std::string copied = CopyShareCode(encoded.code);
   if (auto* popUp = Zorvan_SharedUIManager::PopUpPanel()) {
-    popUp->ShowAsInfo(_shareTitle, Format(_shareText, {copied}), nullptr);
+    popUp->ShowAsInfo(_shareTitle, {_shareText, {engine::PhraseArg::Literal(copied)}}, nullptr);
   }
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/scene.h"
+#include "platform/ui/phrase.h"
 #include "platform/ui/widgets.h"
 #include "platform/world/audio_clip.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
@@ -101,7 +102,8 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   void Recheck();
   void ShowVerdict();
   void Refused(zorvan::solver::EditResult r, int holder);
-  std::string Format(const std::string& pattern, const std::vector<std::string>& args) const;
+  // Shows `text` under the board (nothing when empty); NoticeText keeps its English.
+  void Notice(engine::Phrase text);
   std::string ColourName(int colour) const;
   void OnHolderClicked(Zorvan_EditorHolder* h);
   void OnSwatchClicked(Zorvan_EditorSwatch* s);
@@ -156,7 +158,9 @@ class Zorvan_EditorPanel : public Zorvan_ShowHidable {
   std::vector<engine::Ref<Zorvan_EditorSwatch>> _swatches;
   std::optional<zorvan::solver::BoardCheck> _check;
   unsigned _checkedRevision = ~0u;
-  std::string _verdictText;
+  engine::Phrase _verdict;
+  engine::Phrase _notice;
+  std::string _verdictText;  // their English, for the driver
   std::string _noticeText;
   std::string _said;
   std::string _sharedCode;

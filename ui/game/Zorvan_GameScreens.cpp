@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include <fmt/format.h>
-
 #include "ads/api/AdService.h"
 #include "core/controller/Zorvan_LevelManager.h"
 #include "core/game/Zorvan_GameManager.h"
@@ -242,6 +240,7 @@ void Zorvan_UIManager::Visit(engine::FieldVisitor& v) {
   v("_shareTitle", _shareTitle);
   v("_shareCopied", _shareCopied);
   v("_shareNoCode", _shareNoCode);
+  v("_noCodeTexts", _noCodeTexts);
 }
 
 void Zorvan_UIManager::OnCreate() {
@@ -316,21 +315,23 @@ std::string Zorvan_UIManager::ShareBoard() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (level == nullptr) return {};
   const auto encoded = zorvan::solver::EncodeBoard(level->StartBoard());
-  const auto say = [](const std::string& pattern, const std::string& value) {
-    try {
-      return fmt::format(fmt::runtime(pattern), value);
-    } catch (const fmt::format_error&) {
-      return value;
-    }
+  const auto say = [](const std::string& pattern, engine::PhraseArg value) {
+    return engine::Phrase(pattern, {std::move(value)});
   };
   if (encoded.code.empty()) {
     engine::LogWarning("the board has no share code: " + encoded.reason);
-    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareNoCode, encoded.reason),
-                                                     nullptr);
+    const auto at = static_cast<size_t>(encoded.error);
+    const engine::Phrase why =
+        at < _noCodeTexts.size() && !_noCodeTexts[at].empty()
+            ? engine::Phrase(_noCodeTexts[at])
+            : engine::Phrase("{0}", {engine::PhraseArg::Literal(encoded.reason)});
+    Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+        _shareTitle, say(_shareNoCode, engine::PhraseArg::Inner(why)), nullptr);
     return {};
   }
-  const std::string text = CopyShareCode(encoded.code);
-  Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(_shareTitle, say(_shareCopied, text), nullptr);
+  std::string text = CopyShareCode(encoded.code);
+  Zorvan_SharedUIManager::PopUpPanel()->ShowAsInfo(
+      _shareTitle, say(_shareCopied, engine::PhraseArg::Literal(text)), nullptr);
   return text;
 }
 

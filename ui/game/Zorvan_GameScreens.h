@@ -134,7 +134,8 @@ class Zorvan_UIManager : public engine::Component {
   // The share button: the board's code as the level deals it. In a browser the page's address
   // with ?board=CODE is copied (the page says how if the browser refuses), on the desktop the
   // code itself; a pop-up shows what was copied (`_shareTitle`, `_shareCopied` with {0}). The
-  // text copied, or "" when the board has no code (the pop-up then says why, `_shareNoCode`).
+  // text copied, or "" when the board has no code (the pop-up then says why, `_shareNoCode`
+  // with `_noCodeTexts`).
   std::string ShareBoard();
 
  protected:
@@ -155,6 +156,9 @@ class Zorvan_UIManager : public engine::Component {
   std::string _shareTitle;
   std::string _shareCopied;
   std::string _shareNoCode;
+  // Why no code names a board, for each refusal of the encoding in the order of CodeError ({0}
+  // of `_shareNoCode`); the encoder's English reason where a slot is empty.
+  std::vector<std::string> _noCodeTexts;
   bool _modeCompleted = false;  // the congratulation is under way
 };
 

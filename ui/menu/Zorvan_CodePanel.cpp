@@ -1,7 +1,5 @@
 #include "ui/menu/Zorvan_CodePanel.h"
 
-#include <fmt/format.h>
-
 #include "core/game/OutsideBoards.h"
 #include "core/solver/board_code.h"
 #include "platform/base/log.h"
@@ -21,6 +19,13 @@ std::string Trimmed(const std::string& s) {
   const size_t first = s.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The scene's message for a refusal with its values; without one, the last value (the reason in
+// full, in English) alone.
+engine::Phrase Reason(const std::string& pattern, std::vector<engine::PhraseArg> args) {
+  if (pattern.empty()) return {"{0}", {args.back()}};
+  return {pattern, std::move(args)};
 }
 
 }  // namespace
@@ -65,10 +70,15 @@ std::string Zorvan_CodePanel::Message() const {
 
 void Zorvan_CodePanel::ShowCode() {
   if (!_fieldTxt) return;
-  _fieldTxt->SetText(_code.empty() ? _placeholder : _code);
+  // The code is the player's, shown as typed: never looked up ("Share" is a code too).
+  if (_code.empty()) {
+    _fieldTxt->SetText(_placeholder);
+  } else {
+    _fieldTxt->SetText(engine::Phrase("{0}", {engine::PhraseArg::Literal(_code)}));
+  }
 }
 
-void Zorvan_CodePanel::Say(const std::string& message) {
+void Zorvan_CodePanel::Say(const engine::Phrase& message) {
   if (_messageTxt) _messageTxt->SetText(message);
 }
 
@@ -144,12 +154,9 @@ bool Zorvan_CodePanel::OnClickPlay() {
   const auto decoded = zorvan::solver::DecodeBoard(code);
   if (decoded.error != zorvan::solver::CodeError::kNone) {
     const std::string shown = decoded.place > 0 ? code.substr(decoded.place - 1, 1) : "";
-    const std::string pattern = Pick(_codeErrors, static_cast<size_t>(decoded.error));
-    try {
-      Say(fmt::format(fmt::runtime(pattern), shown, decoded.place, decoded.reason));
-    } catch (const fmt::format_error&) {
-      Say(decoded.reason);
-    }
+    Say(Reason(Pick(_codeErrors, static_cast<size_t>(decoded.error)),
+               {engine::PhraseArg::Literal(shown), decoded.place,
+                engine::PhraseArg::Literal(decoded.reason)}));
     engine::LogInfo("code \"" + code + "\" refused: " + decoded.reason);
     return false;
   }
@@ -159,12 +166,8 @@ bool Zorvan_CodePanel::OnClickPlay() {
     Say("");
     return true;
   }
-  const std::string pattern = Pick(_verdicts, static_cast<size_t>(proof.verdict));
-  try {
-    Say(fmt::format(fmt::runtime(pattern), proof.problem));
-  } catch (const fmt::format_error&) {
-    Say(proof.problem);
-  }
+  Say(Reason(Pick(_verdicts, static_cast<size_t>(proof.verdict)),
+             {engine::PhraseArg::Inner(proof.shownProblem)}));
   engine::LogInfo("code \"" + code + "\" not opened: verdict " +
                   std::to_string(static_cast<int>(proof.verdict)) + " " + proof.problem);
   return false;

@@ -45,7 +45,7 @@ class Zorvan_CodePanel : public Zorvan_ShowHidable {
  private:
   engine::Routine PlayOnceFree();
   void ShowCode();
-  void Say(const std::string& message);
+  void Say(const engine::Phrase& message);
   // Takes what was typed, pasted or changed in the page's field this frame.
   void TakeTyping();
 
