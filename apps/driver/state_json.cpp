@@ -18,6 +18,7 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
+#include "ui/menu/Zorvan_DailyScreens.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
 namespace driver {
@@ -139,7 +140,9 @@ std::string Driver::State() {
     if (const auto& outside = level->Outside()) {
       board["outside"] = {{"kind", outside->kind},
                           {"key", outside->key},
-                          {"title", outside->title},
+                          {"title", outside->titleValue.empty()
+                                        ? outside->title
+                                        : Zorvan_FillIn(outside->title, outside->titleValue)},
                           {"best", Zorvan_PlayerState::BestMoves(*outside)}};
       board["stars"] = Zorvan_PlayerState::Stars(*outside);
     } else {

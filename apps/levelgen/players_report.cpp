@@ -314,7 +314,7 @@ std::string PlayersSummary(const std::vector<PlayedMode>& modes) {
         least = std::min(least, rise);
       }
       double other = 0;
-      for (size_t b = 0; b + 2 * kLast <= n; b += kBlock) {
+      for (size_t b = 0; b + size_t{2} * kLast <= n; b += kBlock) {
         other = std::max(other, Mean(v, b, b + kLast));
       }
       std::string stuck = "–";

@@ -89,7 +89,7 @@ OutsideProof ProveOutsideBoard(const zorvan::solver::Board& board) {
   ::LoadGameData data;
   for (const auto& holder : request.board.holders)
     data.Level.map.push_back({std::vector<int32_t>(holder.begin(), holder.end())});
-  data.Outside = OutsideBoard{request.kind, request.key, request.title, par};
+  data.Outside = OutsideBoard{request.kind, request.key, request.title, par, request.titleValue};
   return data;
 }
 

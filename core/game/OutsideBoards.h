@@ -37,9 +37,10 @@ struct OutsideProof {
 // ids 0 to MAX_GROUP_ID) and what names it (see OutsideBoard; the par is the proof's).
 struct OutsideRequest {
   zorvan::solver::Board board;
-  std::string kind;   // "Code", "Daily", "Own"
-  std::string key;    // 1 to 64 of A-Z a-z 0-9 - _
-  std::string title;  // the top bar's text
+  std::string kind;             // "Code", "Daily", "Own"
+  std::string key;              // 1 to 64 of A-Z a-z 0-9 - _
+  std::string title;            // the top bar's text
+  std::string titleValue = {};  // fills the title's {0} as it is (see OutsideBoard)
 };
 
 // A kind or key fit for the store's key names: 1 to 64 of A-Z a-z 0-9 - _.

@@ -99,6 +99,8 @@ struct OutsideBoard {
   std::string key;    // names the board within its kind: 1 to 64 of A-Z a-z 0-9 - _
   std::string title;  // the top bar's text in place of "Level N"
   int32_t par = 0;    // its proven shortest solution's length, at least 1
+  // With a value, `title` is a pattern whose {0} it fills as it is (the daily puzzle's date).
+  std::string titleValue;
 };
 
 // The mode and level chosen in the menu, carried into the game scene; `Outside` is set for a

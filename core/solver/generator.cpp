@@ -459,6 +459,7 @@ GeneratedMode GenerateMode(const ModePlan& plan, size_t mode, const GeneratorOpt
   }
   if (screened) {
     std::vector<GeneratedLevel> played;
+    played.reserve(usable.size());
     for (size_t i : usable) played.push_back(out.pool[i]);
     const std::vector<double> agreed = AgreedOf(played);
     for (size_t k = 0; k < points.size(); ++k) points[k].score = agreed[k];

@@ -180,7 +180,8 @@ TEST(StringTables, EveryLanguageHasEveryKeyWithItsPlaces) {
 }
 
 // Whether a scene field holds texts the game shows: a Text's "text", every field named for
-// its texts (..Text, ..Texts, ..Title, ..Errors, ..Verdicts, ..Names), and a few named otherwise.
+// its texts (..Text, ..Texts, ..Title, ..Errors, ..Verdicts, ..Names, ..Format), and a few named
+// otherwise.
 bool HoldsShownTexts(const std::string& field) {
   static const std::set<std::string> kNamed{
       "text",  "_toasts", "_headlines", "_placeholder", "_shareCopied", "_shareNoCode",
@@ -188,7 +189,8 @@ bool HoldsShownTexts(const std::string& field) {
   if (kNamed.count(field)) return true;
   std::string lower = field;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string_view end : {"text", "texts", "title", "errors", "verdicts", "names"}) {
+  for (const std::string_view end :
+       {"text", "texts", "title", "errors", "verdicts", "names", "format"}) {
     if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)
       return true;
   }
@@ -200,7 +202,7 @@ bool HoldsShownTexts(const std::string& field) {
 TEST(StringTables, EveryTextOfTheScenesIsAKey) {
   engine::Engine eng;
   for (const char* field : {"_checkingText", "_shareTitle", "_codeErrors", "_verdicts",
-                            "_colourNames", "text", "_placeholder"})
+                            "_colourNames", "_streakFormat", "text", "_placeholder"})
     EXPECT_TRUE(HoldsShownTexts(field)) << field;
   for (const char* field : {"_holderTemplate", "name", "handler", "clip", "_ballLooks", "Text"})
     EXPECT_FALSE(HoldsShownTexts(field)) << field;

@@ -137,8 +137,15 @@ void Zorvan_GamePlayPanel::Visit(engine::FieldVisitor& v) {
 void Zorvan_GamePlayPanel::OnStart() {
   const auto* level = Zorvan_LevelManager::Instance();
   if (_lvlTxt && level != nullptr) {
-    _lvlTxt->SetText(level->Outside() ? engine::Phrase(level->Outside()->title)
-                                      : engine::Phrase("Level {0}", {level->Level().no}));
+    const auto& board = level->Outside();
+    if (!board) {
+      _lvlTxt->SetText(engine::Phrase("Level {0}", {level->Level().no}));
+    } else if (board->titleValue.empty()) {
+      _lvlTxt->SetText(engine::Phrase(board->title));
+    } else {
+      _lvlTxt->SetText(
+          engine::Phrase(board->title, {engine::PhraseArg::Literal(board->titleValue)}));
+    }
   }
   // A board from outside the catalogue has no next level to skip to.
   const bool outside = level != nullptr && level->Outside();

@@ -54,7 +54,7 @@ bool Zorvan_OpenDailyPuzzle(const CalendarDate& date, const std::string& titleFo
   try {
     const auto& puzzle = Zorvan_DailyPuzzle::Puzzle(date);
     const MyGame::OutsideProof proof = MyGame::OpenOutsideBoard(
-        {puzzle.board, std::string(PrefKeys::DAILY_KIND), day, Zorvan_FillIn(titleFormat, day)});
+        {puzzle.board, std::string(PrefKeys::DAILY_KIND), day, titleFormat, day});
     if (!proof.Winnable()) {
       engine::LogError("the daily puzzle of " + day + " did not open: " + proof.problem);
     }
@@ -87,11 +87,15 @@ void Zorvan_DailyTile::Refresh() {
   _shownDay = Zorvan_DailyPuzzle::Today();
   if (_starsTxt) {
     const auto day = Zorvan_PlayerState::Daily(_shownDay);
-    _starsTxt->SetText(day.won ? StarSigns(day.stars) : _unwonText);
+    if (day.won) {
+      _starsTxt->SetText(engine::Phrase("{0}", {engine::PhraseArg::Literal(StarSigns(day.stars))}));
+    } else {
+      _starsTxt->SetText(_unwonText);
+    }
   }
   if (_streakTxt) {
     _streakTxt->SetText(
-        Zorvan_FillIn(_streakFormat, std::to_string(Zorvan_PlayerState::DailyStreak(_shownDay))));
+        engine::Phrase(_streakFormat, {Zorvan_PlayerState::DailyStreak(_shownDay)}));
   }
 }
 
@@ -139,17 +143,16 @@ void Zorvan_MonthPanel::ShowMonth(int year, int month) {
   _month = month;
   const CalendarDate today = Zorvan_DailyPuzzle::Today();
   if (_titleTxt) {
-    const std::string name = static_cast<size_t>(month) <= _monthNames.size()
-                                 ? _monthNames[static_cast<size_t>(month - 1)]
-                                 : std::to_string(month);
-    std::string title = Zorvan_FillIn(_titleFormat, name);
-    const size_t at = title.find("{1}");
-    if (at != std::string::npos) title.replace(at, 3, std::to_string(year));
-    _titleTxt->SetText(title);
+    // The month's name is a text of the table; the year a number written as it is.
+    const engine::PhraseArg name =
+        static_cast<size_t>(month) <= _monthNames.size()
+            ? engine::PhraseArg::Term(_monthNames[static_cast<size_t>(month - 1)])
+            : engine::PhraseArg::Literal(std::to_string(month));
+    _titleTxt->SetText(
+        engine::Phrase(_titleFormat, {name, engine::PhraseArg::Literal(std::to_string(year))}));
   }
   if (_streakTxt) {
-    _streakTxt->SetText(
-        Zorvan_FillIn(_streakFormat, std::to_string(Zorvan_PlayerState::DailyStreak(today))));
+    _streakTxt->SetText(engine::Phrase(_streakFormat, {Zorvan_PlayerState::DailyStreak(today)}));
   }
   if (_nextBtn) _nextBtn->SetInteractable(year * 12 + month < today.year * 12 + today.month);
 

@@ -6,7 +6,7 @@
 
 std::string CopyShareCode(const std::string& code) {
   const std::string& page = engine::Browser().PageAddress();
-  const std::string text = page.empty() ? code : page + "?board=" + code;
+  std::string text = page.empty() ? code : page + "?board=" + code;
   if (!engine::TextEntry().Copy(text)) engine::LogWarning("the clipboard refused the board's code");
   engine::LogInfo("shared the board: " + text);
   return text;
