@@ -259,6 +259,29 @@ TEST_F(DriverTest, PressClickAndTapReachOnlyWhatAPlayerCould) {
 
 // A whole game through the commands: Easy level 1 won with holder taps, the level-complete
 // panel, and on to level 2. Log lines come before the answer of the command that caused them.
+// Each of the menu's full-screen panels lies over every button of the menu, also the buttons
+// added after the panels came (a button later in the scene is drawn, and tapped, over them).
+TEST_F(DriverTest, TheMenusPanelsCoverEveryButtonOfTheMenu) {
+  ASSERT_TRUE(Start());
+  ToMenu();
+  const std::vector<std::string> buttons{"Play",        "Daily puzzle", "Month",   "Easy",
+                                         "Normal",      "Hard",         "Privacy", "Exit",
+                                         "Play a code", "Your board"};
+  for (const std::string open : {"press Play", "month", "press Play a code", "press Your board"}) {
+    ASSERT_TRUE(StartsWith(Answer(open), "ok")) << open;
+    Answer("wait 1");
+    for (const std::string& b : buttons) {
+      // Play a code and the editor have a Play of their own.
+      if (b == "Play" && open != "press Play" && open != "month") continue;
+      const std::string a = Answer("press " + b);
+      EXPECT_TRUE(a.find("is covered by") != std::string::npos)
+          << open << ", then " << b << ": " << a;
+    }
+    ASSERT_TRUE(StartsWith(Answer("key escape"), "ok key escape")) << open;
+    Answer("wait 1");
+  }
+}
+
 TEST_F(DriverTest, PlaysEasyLevelOneToAWinAndOpensLevelTwo) {
   ASSERT_TRUE(Start());
   ToEasyLevelOne();
