@@ -18,7 +18,6 @@
 #include "platform/ui/strings.h"
 #include "platform/ui/ui_query.h"
 #include "platform/ui/widgets.h"
-#include "ui/menu/Zorvan_DailyScreens.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
 namespace driver {
@@ -138,12 +137,14 @@ std::string Driver::State() {
     board["moves"] = model.Moves().size();
     board["par"] = level->Par();
     if (const auto& outside = level->Outside()) {
-      board["outside"] = {{"kind", outside->kind},
-                          {"key", outside->key},
-                          {"title", outside->titleValue.empty()
-                                        ? outside->title
-                                        : Zorvan_FillIn(outside->title, outside->titleValue)},
-                          {"best", Zorvan_PlayerState::BestMoves(*outside)}};
+      board["outside"] = {
+          {"kind", outside->kind},
+          {"key", outside->key},
+          {"title", outside->titleValue.empty()
+                        ? outside->title
+                        : engine::Strings().English(engine::Phrase(
+                              outside->title, {engine::PhraseArg::Literal(outside->titleValue)}))},
+          {"best", Zorvan_PlayerState::BestMoves(*outside)}};
       board["stars"] = Zorvan_PlayerState::Stars(*outside);
     } else {
       board["stars"] = Zorvan_LevelManager::StoredStars(level->GameMode(), level->Level().no);

@@ -37,14 +37,6 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-std::string Zorvan_FillIn(std::string format, const std::string& value) {
-  for (size_t at = format.find("{0}"); at != std::string::npos;
-       at = format.find("{0}", at + value.size())) {
-    format.replace(at, 3, value);
-  }
-  return format;
-}
-
 bool Zorvan_OpenDailyPuzzle(const CalendarDate& date, const std::string& titleFormat) {
   const std::string day = zorvan::solver::DateText(date);
   if (!Zorvan_DailyPuzzle::IsPlayable(date)) {

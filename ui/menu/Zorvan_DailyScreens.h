@@ -13,9 +13,6 @@
 #include "ui/menu/Zorvan_MenuScreens.h"
 #include "ui/panels/Zorvan_ShowHidable.h"
 
-// "{0}" in `format` replaced by `value` (every one of them).
-std::string Zorvan_FillIn(std::string format, const std::string& value);
-
 // Opens the board of `date` (today or a day before it) on the level screen, its top bar titled
 // by `titleFormat` with the date for "{0}". False, with one error line, when it cannot.
 bool Zorvan_OpenDailyPuzzle(const zorvan::solver::CalendarDate& date,
